@@ -1,0 +1,186 @@
+package com.corvantel.Notifications;
+
+import com.corvantel.desktop.Desktop;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.Properties;
+import java.util.UUID;
+
+/**
+ * Notifications on desktop, kept in "notifications.properties" in the writable directory (one key per field and
+ * identifier, "field:identifier"). Launch types: 0 an ordinary launch, 1 launched from a stored reminder, 2 from a
+ * remote notification. The reminder that launched the app is delivered through OnRemoteNotification, as type
+ * "eventWordNotify" with the reminder's data, from the callback thread once the launch type is asked for. After
+ * Init the push token ("-Dlexavine.push.token", else one kept in the writable directory) arrives from the callback
+ * thread after "-Dlexavine.push.tokenDelayMs" (100 ms by default).
+ */
+public class AndroidNotification {
+    private static final String STORE = "notifications.properties";
+    private static final String WORD_NOTIFICATION = "eventWordNotify";
+    private static final String[] FIELDS = {"title", "message", "subtitle", "data", "fire", "flag"};
+
+    private static volatile AndroidNotification current;
+    private static String launchReminder;  // identifier, guarded by the class
+    private static String[] launchRemote;  // type and payload, guarded by the class
+
+    public AndroidNotification() {
+        Desktop.enter("AndroidNotification.<init>");
+        current = this;
+    }
+
+    private native void OnRegister();
+    private native void OnUnregister();
+    private native void OnRemoteNotification(String type, String payload);
+    private native void SetRemoteNotificationToken(String token);
+    private native void OnToast(String text);
+
+    public boolean Init() {
+        Desktop.enter("AndroidNotification.Init");
+        String given = System.getProperty("lexavine.push.token");
+        String token = given != null ? given : Desktop.keptValue("push-token", () -> UUID.randomUUID().toString());
+        Desktop.later(Desktop.longProperty("lexavine.push.tokenDelayMs", 100), () -> {
+            OnRegister();
+            SetRemoteNotificationToken(token);
+        });
+        return true;
+    }
+
+    private static synchronized Properties load() {
+        Properties store = new Properties();
+        try {
+            Path file = Desktop.writableFile(STORE);
+            if (Files.isRegularFile(file)) {
+                try (InputStream in = Files.newInputStream(file)) {
+                    store.load(in);
+                }
+            }
+        } catch (IOException e) {
+            System.err.println("lexavine-java: notifications not read: " + e.getMessage());
+        }
+        return store;
+    }
+
+    private static synchronized void save(Properties store) {
+        try (OutputStream out = Files.newOutputStream(Desktop.writableFile(STORE))) {
+            store.store(out, "Lexavine notifications");
+        } catch (IOException e) {
+            System.err.println("lexavine-java: notifications not written: " + e.getMessage());
+        }
+    }
+
+    /** Removes a stored notification; its data, or null when none was stored. */
+    private static synchronized String take(String id) {
+        Properties store = load();
+        String data = store.getProperty("data:" + id);
+        if (!store.containsKey("fire:" + id)) return null;
+        for (String f : FIELDS) store.remove(f + ":" + id);
+        save(store);
+        return data == null ? "" : data;
+    }
+
+    public void AndroidNotificationCreate(String id, String title, String message, String subtitle, String data,
+                                          long fireTime, int flag) {
+        Desktop.enter("AndroidNotification.AndroidNotificationCreate", id, title, message, subtitle, data, fireTime,
+                flag);
+        synchronized (AndroidNotification.class) {
+            Properties store = load();
+            String[] values = {title, message, subtitle, data, Long.toString(fireTime), Integer.toString(flag)};
+            for (int i = 0; i < FIELDS.length; i++) store.setProperty(FIELDS[i] + ":" + id, values[i] == null ? "" : values[i]);
+            save(store);
+        }
+    }
+
+    public int AndroidNotificationGetLaunchNotification() {
+        Desktop.enter("AndroidNotification.AndroidNotificationGetLaunchNotification");
+        String reminder;
+        String[] remote;
+        synchronized (AndroidNotification.class) {
+            reminder = launchReminder;
+            remote = launchRemote;
+            launchReminder = null;
+            launchRemote = null;
+        }
+        if (remote != null) {
+            Desktop.later(0, () -> OnRemoteNotification(remote[0], remote[1]));
+            return 2;
+        }
+        String data = reminder == null ? null : take(reminder);
+        if (data == null) return 0;
+        Desktop.later(0, () -> OnRemoteNotification(WORD_NOTIFICATION, data));
+        return 1;
+    }
+
+    public boolean AndroidNotificationErase(String id) {
+        Desktop.enter("AndroidNotification.AndroidNotificationErase", id);
+        return take(id) != null;
+    }
+
+    public boolean IsAndroidNotificationPresent(String id) {
+        Desktop.enter("AndroidNotification.IsAndroidNotificationPresent", id);
+        return load().containsKey("fire:" + id);
+    }
+
+    public void AndroidNotificationSetAppBadge(int number) {
+        Desktop.enter("AndroidNotification.AndroidNotificationSetAppBadge", number);
+        synchronized (AndroidNotification.class) {
+            Properties store = load();
+            store.setProperty("badge", Integer.toString(number));
+            save(store);
+        }
+    }
+
+    public int AndroidNotificationGetAppBadge() {
+        Desktop.enter("AndroidNotification.AndroidNotificationGetAppBadge");
+        try {
+            return Integer.parseInt(load().getProperty("badge", "0"));
+        } catch (NumberFormatException e) {
+            return 0;
+        }
+    }
+
+    public void AndroidNotificationClearAppBadge() {
+        Desktop.enter("AndroidNotification.AndroidNotificationClearAppBadge");
+        AndroidNotificationSetAppBadge(0);
+    }
+
+    /** Marks this run as launched from the stored reminder with this identifier. */
+    public static synchronized void launchFromReminder(String id) {
+        launchReminder = id;
+    }
+
+    /** Marks this run as launched from a remote notification. */
+    public static synchronized void launchFromRemote(String type, String payload) {
+        launchRemote = new String[] {type, payload};
+    }
+
+    /** Fires a stored reminder now (it is then gone); false when none has this identifier or no object exists. */
+    public static boolean fire(String id) {
+        AndroidNotification n = current;
+        String data = n == null ? null : take(id);
+        if (data == null) return false;
+        Desktop.later(0, () -> n.OnRemoteNotification(WORD_NOTIFICATION, data));
+        return true;
+    }
+
+    /** Delivers a push token from the callback thread. */
+    public static boolean deliverToken(String token) {
+        AndroidNotification n = current;
+        if (n == null) return false;
+        Desktop.later(0, () -> n.SetRemoteNotificationToken(token));
+        return true;
+    }
+
+    /** Shows a toast text through OnToast, and unregisters, from the callback thread (both do nothing natively). */
+    public static boolean toastAndUnregister(String text) {
+        AndroidNotification n = current;
+        if (n == null) return false;
+        Desktop.later(0, () -> {
+            n.OnToast(text);
+            n.OnUnregister();
+        });
+        return true;
+    }
+}
