@@ -25,10 +25,12 @@ function(lexavine_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   lexavine_warnings(${name})
+  # gtest_discover_tests splits property values on ";", so the list separators are escaped.
+  set(env "TZ=UTC" "LEXAVINE_RESOURCES=${LEXAVINE_RESOURCES_DIR}" "LEXAVINE_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${ARG_ENV})
+  list(JOIN env "\\;" env)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABEL}"
-               ENVIRONMENT "TZ=UTC;LEXAVINE_RESOURCES=${LEXAVINE_RESOURCES_DIR};LEXAVINE_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}")
+    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${env}")
 endfunction()
 
 # A Google Benchmark executable (not run by CTest).
