@@ -1,0 +1,75 @@
+// lexavine: the desktop program. Options:
+//   --frame WxH (alias --size)  frame size in pixels, e.g. 1080x1920, 1536x2048, 1200x1920, 1080x2340
+//   --window-scale F             show the window smaller (same frame size)
+//   --resources DIR, --writable DIR
+//   --offscreen                  no window or display: the software renderer
+//   --frames N, --capture FILE.png, --capture-every N --capture-dir D, --fixed-dt, --classpath P
+//   --input-script FILE          automation (see engine/backend/sdl/InputScript.h)
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/DemoScene.h"
+#include "engine/backend/sdl/InputScript.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Application.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+class DemoApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto* director = engine::Director::getInstance();
+        if (!director->getOpenGLView()) {
+            engine::GLView* view = engine::GLView::create("Lexavine");
+            if (!view) return false;
+            director->setOpenGLView(view);
+        }
+        director->getOpenGLView()->setDesignResolutionSize(lexavine::kDemoWidth, lexavine::kDemoHeight,
+                                                           engine::ResolutionPolicy::NO_BORDER);
+        director->setAnimationInterval(1.0 / 60);
+        director->runWithScene(lexavine::createDemoScene());
+        return true;
+    }
+    void applicationDidEnterBackground() override { engine::Director::getInstance()->stopAnimation(); }
+    void applicationWillEnterForeground() override { engine::Director::getInstance()->startAnimation(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Our own options first; the rest goes to the engine's parser.
+    std::vector<const char*> engineArgs{argv[0]};
+    std::string scriptPath;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--input-script" && i + 1 < argc) {
+            scriptPath = argv[++i];
+        } else if (arg == "--frame") {
+            engineArgs.push_back("--size");
+        } else {
+            engineArgs.push_back(argv[i]);
+        }
+    }
+    engine::RunOptions options;
+    std::string error;
+    if (!engine::RunOptions::parse(int(engineArgs.size()), engineArgs.data(), options, error)) {
+        std::fprintf(stderr, "lexavine: %s\n", error.c_str());
+        return 2;
+    }
+    auto& backend = engine::sdl::install();
+    engine::sdl::InputScript script;
+    if (!scriptPath.empty()) {
+        if (!script.loadFile(scriptPath, error)) {
+            std::fprintf(stderr, "lexavine: input script %s: %s\n", scriptPath.c_str(), error.c_str());
+            return 2;
+        }
+        auto actions = engine::sdl::InputScript::Actions::forEngine();
+        backend.setBetweenFrames([&script, actions](double dt) { script.advance(dt, actions); });
+    }
+    DemoApplication app;
+    return app.run(options);
+}

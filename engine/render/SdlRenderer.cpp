@@ -1,0 +1,393 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+constexpr const char* kTag = "render";
+constexpr uint64_t kTextKeepFrames = 2;  // raster text not drawn for this many frames is dropped
+
+SDL_Color sdlColor(const Color4B& c) { return {c.r, c.g, c.b, c.a}; }
+
+Color4B modulate(const Color4B& a, const Color4B& b) {
+    return {uint8_t(a.r * b.r / 255), uint8_t(a.g * b.g / 255), uint8_t(a.b * b.b / 255), uint8_t(a.a * b.a / 255)};
+}
+
+SDL_Texture* createTarget(SDL_Renderer* renderer, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Size& frameSize) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->_window = window;
+    r->_frameSize = frameSize;
+    int w = int(frameSize.width), h = int(frameSize.height);
+    if (window) {
+        r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (!r->_renderer) r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        r->_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (r->_surface) r->_renderer = SDL_CreateSoftwareRenderer(r->_surface);
+    }
+    if (r->_renderer) r->_frame = {createTarget(r->_renderer, w, h), w, h};
+    if (!r->_renderer || !r->_frame.texture) {
+        logWithTag(LogLevel::Error, kTag, "cannot create the renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    SdlRenderer* raw = r.get();
+    Texture2D::setDestroyObserver([raw](uint64_t id) {
+        auto it = raw->_textures.find(id);
+        if (it == raw->_textures.end()) return;
+        SDL_DestroyTexture(it->second);
+        raw->_textures.erase(it);
+    });
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    Texture2D::setDestroyObserver(nullptr);
+    if (Renderer::current() == this) Renderer::setCurrent(nullptr);
+    for (auto& entry : _textures) SDL_DestroyTexture(entry.second);
+    for (auto& entry : _texts) SDL_DestroyTexture(entry.second.texture);
+    for (auto& target : _scratch) SDL_DestroyTexture(target.texture);
+    if (_frame.texture) SDL_DestroyTexture(_frame.texture);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+void SdlRenderer::setView(const Size& designSize, float scale) {
+    float ox = (_frameSize.width - designSize.width * scale) / 2;
+    float oy = (_frameSize.height - designSize.height * scale) / 2;
+    _view = {scale, -scale, ox, _frameSize.height - oy, scale};
+}
+
+void SdlRenderer::useTarget(const Target& target) {
+    SDL_SetRenderTarget(_renderer, target.texture);
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (_clipStack.empty()) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const PixelRect& c = _clipStack.back();
+    SDL_Rect rect{c.x, c.y, std::max(0, c.w), std::max(0, c.h)};
+    if (rect.w == 0 || rect.h == 0) rect = {-2, -2, 1, 1};  // nothing visible: clip outside the target
+    SDL_RenderSetClipRect(_renderer, &rect);
+}
+
+void SdlRenderer::renderFrame(const DrawList& list) {
+    ++_frameNumber;
+    useTarget(_frame);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    drawList(list, _view, _frame);
+    if (_window) {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _frame.texture, nullptr, nullptr);
+        SDL_RenderPresent(_renderer);
+    }
+    evictUnused();
+}
+
+void SdlRenderer::renderToTexture(Texture2D* texture, const DrawList& list, const Color4B* clear) {
+    SDL_Texture* sdl = targetFor(texture);
+    if (!sdl) return;
+    Target target{sdl, texture->getPixelsWide(), texture->getPixelsHigh()};
+    auto savedClips = std::move(_clipStack);
+    _clipStack.clear();
+    useTarget(target);
+    if (clear) {
+        SDL_SetRenderDrawColor(_renderer, clear->r, clear->g, clear->b, clear->a);
+        SDL_RenderClear(_renderer);
+    }
+    drawList(list, Mapping{1, 1, 0, 0, 1}, target);
+    _clipStack = std::move(savedClips);
+    useTarget(_frame);
+}
+
+void SdlRenderer::clearTexture(Texture2D* texture, const Color4B& color) {
+    renderToTexture(texture, DrawList(), &color);
+}
+
+bool SdlRenderer::readFrame(Image& out) {
+    std::vector<uint8_t> pixels(std::size_t(_frame.width) * _frame.height * 4);
+    SDL_SetRenderTarget(_renderer, _frame.texture);
+    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), _frame.width * 4) == 0;
+    if (!ok) logWithTag(LogLevel::Error, kTag, "cannot read the frame: %s", SDL_GetError());
+    return ok && out.initWithRawData(std::move(pixels), _frame.width, _frame.height);
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
+    auto it = _textures.find(texture->getId());
+    if (it != _textures.end()) return it->second;
+    Image* image = texture->getImage();
+    Image decoded;
+    if (!image && !texture->getPath().empty() && decoded.initWithImageFile(texture->getPath())) image = &decoded;
+    if (!image) return targetFor(texture);  // a render texture, or pixels never known: starts transparent
+    SDL_Texture* sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         image->getWidth(), image->getHeight());
+    if (!sdl) {
+        logWithTag(LogLevel::Error, kTag, "cannot upload %s: %s", texture->getPath().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(sdl, nullptr, image->getData().data(), image->getWidth() * 4);
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    texture->dropImage();  // the device copy is the only one needed from now on
+    _textures[texture->getId()] = sdl;
+    return sdl;
+}
+
+SDL_Texture* SdlRenderer::targetFor(Texture2D* texture) {
+    auto it = _textures.find(texture->getId());
+    if (it != _textures.end()) return it->second;
+    SDL_Texture* sdl = createTarget(_renderer, texture->getPixelsWide(), texture->getPixelsHigh());
+    if (!sdl) {
+        logWithTag(LogLevel::Error, kTag, "cannot create a render target: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, sdl);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderTarget(_renderer, previous);
+    applyClip();
+    _textures[texture->getId()] = sdl;
+    return sdl;
+}
+
+SDL_Texture* SdlRenderer::scratch(int index, int width, int height) {
+    if (std::size_t(index) >= _scratch.size()) _scratch.resize(std::size_t(index) + 1, Target{nullptr, 0, 0});
+    Target& t = _scratch[std::size_t(index)];
+    if (!t.texture || t.width != width || t.height != height) {
+        if (t.texture) SDL_DestroyTexture(t.texture);
+        t = {createTarget(_renderer, width, height), width, height};
+    }
+    return t.texture;
+}
+
+void SdlRenderer::drawList(const DrawList& list, const Mapping& mapping, const Target& target) {
+    drawRange(list, 0, list.commands().size(), mapping, target);
+}
+
+std::size_t SdlRenderer::matchingStencilParts(const DrawList& list, std::size_t begin, std::size_t& content) const {
+    const auto& commands = list.commands();
+    int depth = 0;
+    content = commands.size();
+    for (std::size_t i = begin; i < commands.size(); ++i) {
+        auto kind = commands[i].kind;
+        if (kind == DrawList::Command::Kind::StencilBegin) ++depth;
+        if (kind == DrawList::Command::Kind::StencilContent && depth == 1 && content == commands.size()) content = i;
+        if (kind == DrawList::Command::Kind::StencilEnd && --depth == 0) return i;
+    }
+    return commands.size();
+}
+
+void SdlRenderer::drawRange(const DrawList& list, std::size_t begin, std::size_t end, const Mapping& m,
+                            const Target& target) {
+    const auto& commands = list.commands();
+    const auto& vertices = list.vertices();
+    const auto& indices = list.indices();
+    std::vector<SDL_Vertex> mapped;
+    for (std::size_t i = begin; i < end; ++i) {
+        const auto& c = commands[i];
+        switch (c.kind) {
+            case DrawList::Command::Kind::Triangles: {
+                SDL_Texture* texture = c.texture ? textureFor(c.texture) : nullptr;
+                if (c.texture && !texture) break;
+                SDL_BlendMode blend = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+                if (texture) SDL_SetTextureBlendMode(texture, blend);
+                SDL_SetRenderDrawBlendMode(_renderer, blend);
+                mapped.clear();
+                mapped.reserve(c.indexCount);
+                for (uint32_t k = 0; k < c.indexCount; ++k) {
+                    const Vertex& v = vertices[indices[c.firstIndex + k]];
+                    mapped.push_back({{v.position.x * m.sx + m.ox, v.position.y * m.sy + m.oy},
+                                      sdlColor(v.color),
+                                      {v.texCoord.x, v.texCoord.y}});
+                }
+                SDL_RenderGeometry(_renderer, texture, mapped.data(), int(mapped.size()), nullptr, 0);
+                break;
+            }
+            case DrawList::Command::Kind::Text:
+                drawText(c, m);
+                break;
+            case DrawList::Command::Kind::ClipRectBegin: {
+                float x0 = c.clipRect.getMinX() * m.sx + m.ox, x1 = c.clipRect.getMaxX() * m.sx + m.ox;
+                float y0 = c.clipRect.getMinY() * m.sy + m.oy, y1 = c.clipRect.getMaxY() * m.sy + m.oy;
+                PixelRect r{int(std::lround(std::min(x0, x1))), int(std::lround(std::min(y0, y1))), 0, 0};
+                r.w = int(std::lround(std::max(x0, x1))) - r.x;
+                r.h = int(std::lround(std::max(y0, y1))) - r.y;
+                if (!_clipStack.empty()) {
+                    const PixelRect& o = _clipStack.back();
+                    int nx = std::max(r.x, o.x), ny = std::max(r.y, o.y);
+                    r.w = std::min(r.x + r.w, o.x + o.w) - nx;
+                    r.h = std::min(r.y + r.h, o.y + o.h) - ny;
+                    r.x = nx;
+                    r.y = ny;
+                }
+                _clipStack.push_back(r);
+                applyClip();
+                break;
+            }
+            case DrawList::Command::Kind::ClipRectEnd:
+                if (!_clipStack.empty()) _clipStack.pop_back();
+                applyClip();
+                break;
+            case DrawList::Command::Kind::StencilBegin: {
+                std::size_t content = 0;
+                std::size_t stencilEnd = matchingStencilParts(list, i, content);
+                drawStencil(list, i + 1, content, std::min(stencilEnd, end), m, target);
+                i = stencilEnd;
+                break;
+            }
+            case DrawList::Command::Kind::StencilContent:
+            case DrawList::Command::Kind::StencilEnd:
+                break;
+        }
+    }
+}
+
+// Stencil and content go to two scratch targets; a CPU pass keeps the content where the stencil covers and
+// draws the result back onto the target.
+void SdlRenderer::drawStencil(const DrawList& list, std::size_t begin, std::size_t content, std::size_t end,
+                              const Mapping& m, const Target& target) {
+    int depth = 2 * _stencilDepth;
+    int w = target.width, h = target.height;
+    SDL_Texture* mask = scratch(depth, w, h);
+    SDL_Texture* body = scratch(depth + 1, w, h);
+    if (!mask || !body) return;
+    Target maskTarget{mask, w, h}, bodyTarget{body, w, h};
+    ++_stencilDepth;  // nested stencils use the next pair of scratch targets
+    const auto& command = list.commands()[std::min(content, list.commands().size() - 1)];
+    float threshold = command.alphaThreshold;
+    bool inverted = command.inverted;
+    for (auto* t : {&maskTarget, &bodyTarget}) {
+        useTarget(*t);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+        drawRange(list, t == &maskTarget ? begin : content + 1, t == &maskTarget ? content : end, m, *t);
+    }
+    --_stencilDepth;
+    std::vector<uint8_t> maskPixels(std::size_t(w) * h * 4), bodyPixels(maskPixels.size());
+    useTarget(maskTarget);
+    SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, maskPixels.data(), w * 4);
+    useTarget(bodyTarget);
+    SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, bodyPixels.data(), w * 4);
+    for (std::size_t p = 0; p < bodyPixels.size(); p += 4) {
+        float coverage = maskPixels[p + 3] / 255.f;
+        if (threshold < 1) coverage = coverage > threshold ? 1.f : 0.f;
+        if (inverted) coverage = 1 - coverage;
+        uint8_t a = bodyPixels[p + 3];
+        if (a > 0)  // drawn onto transparent black: undo the darkening of the colour
+            for (int k = 0; k < 3; ++k) bodyPixels[p + k] = uint8_t(std::min(255, bodyPixels[p + k] * 255 / a));
+        bodyPixels[p + 3] = uint8_t(std::lround(a * coverage));
+    }
+    SDL_Texture* combined = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    useTarget(target);
+    if (combined) {
+        SDL_UpdateTexture(combined, nullptr, bodyPixels.data(), w * 4);
+        SDL_SetTextureBlendMode(combined, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(_renderer, combined, nullptr, nullptr);
+        SDL_DestroyTexture(combined);
+    }
+}
+
+SdlRenderer::TextRaster* SdlRenderer::rasterFor(const std::string& fontFile, float fontSize, bool bold, int outline,
+                                                const std::string& text, float scale) {
+    int pixelSize = FontCache::pixelSizeFor(fontSize * scale);
+    int outlinePx = outline > 0 ? std::max(1, int(std::lround(outline * scale))) : 0;
+    TextKey key{fontFile, pixelSize, bold, outlinePx, text};
+    auto it = _texts.find(key);
+    if (it != _texts.end()) {
+        it->second.lastUse = _frameNumber;
+        return &it->second;
+    }
+    Font* font = FontCache::getInstance().getRasterFont(fontFile, pixelSize, bold, outlinePx);
+    if (!font) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font->handle(), text.c_str(), SDL_Color{255, 255, 255, 255});
+    TextRaster raster;
+    raster.lastUse = _frameNumber;
+    if (surface) {
+        raster.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+        raster.width = surface->w;
+        raster.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (raster.texture) SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_BLEND);
+    }
+    return &(_texts[key] = raster);
+}
+
+void SdlRenderer::drawText(const DrawList::Command& c, const Mapping& m) {
+    const TextBlock& block = *c.text;
+    float scale = m.textScale;
+    auto quad = [&](SDL_Texture* texture, float left, float top, float width, float height, const Color4B& color) {
+        // Block space: origin bottom-left, y up; `top` is measured down from the block's top edge.
+        float y1 = block.size.height - top, y0 = y1 - height;
+        Vec2 corners[4] = {{left, y0}, {left + width, y0}, {left, y1}, {left + width, y1}};
+        SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+        SDL_Vertex v[4];
+        for (int k = 0; k < 4; ++k) {
+            Vec2 world = c.transform.apply(corners[k]);
+            v[k] = {{world.x * m.sx + m.ox, world.y * m.sy + m.oy}, sdlColor(color), uv[k]};
+        }
+        static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(_renderer, texture, v, 4, kIndices, 6);
+    };
+    for (const auto& line : block.lines) {
+        for (const auto& piece : line.pieces) {
+            if (piece.text.find_first_not_of(' ') == std::string::npos) continue;
+            bool rich = piece.run < block.runs.size();
+            const std::string& fontFile = rich ? block.runs[piece.run].fontFile : block.fontFile;
+            float size = rich ? block.runs[piece.run].fontSize : block.fontSize;
+            bool bold = rich ? block.runs[piece.run].bold : block.bold;
+            bool underline = rich ? block.runs[piece.run].underline : block.underline;
+            Color4B color = modulate(rich ? block.runs[piece.run].color : block.textColor, c.color);
+            Font* metrics = FontCache::getInstance().getFont(fontFile, size, bold);
+            if (!metrics) continue;
+            float left = line.x + piece.x;
+            float baseline = line.top + line.ascent;
+            float top = baseline - float(metrics->ascent()) - float(block.outline);
+            if (block.outline > 0) {
+                if (TextRaster* o = rasterFor(fontFile, size, bold, block.outline, piece.text, scale); o && o->texture)
+                    quad(o->texture, left, top, o->width / scale, o->height / scale, modulate(block.outlineColor, c.color));
+            }
+            TextRaster* r = rasterFor(fontFile, size, bold, 0, piece.text, scale);
+            if (!r || !r->texture) continue;
+            float inset = float(block.outline);
+            quad(r->texture, left + inset, top + inset, r->width / scale, r->height / scale, color);
+            if (underline) {
+                float thickness = std::max(1.f / scale, size / 16);
+                quad(nullptr, left + inset, baseline + thickness, r->width / scale, thickness, color);
+            }
+        }
+    }
+}
+
+void SdlRenderer::evictUnused() {
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        if (_frameNumber - it->second.lastUse >= kTextKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

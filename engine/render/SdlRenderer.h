@@ -1,0 +1,99 @@
+#pragma once
+// Draws draw lists with SDL_Renderer (SDL_RenderGeometry): into a frame-size target texture that a window shows
+// scaled, or offscreen with the software renderer on a surface (no display needed). Pictures are uploaded on
+// first use; text lines are rasterised by SDL_ttf at font size x view scale and cached while in use.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    // window == nullptr: offscreen. nullptr (logged) when SDL cannot make the renderer.
+    static std::unique_ptr<SdlRenderer> create(SDL_Window* window, const Size& frameSize);
+    ~SdlRenderer() override;
+
+    // World (design units, y up) to frame pixels: x * scale + offset, with the NO_BORDER cut-off.
+    void setView(const Size& designSize, float scale);
+    // Clears to black, draws the list into the frame and shows it in the window (if any).
+    void renderFrame(const DrawList& list);
+
+    void renderToTexture(Texture2D* target, const DrawList& list, const Color4B* clear) override;
+    void clearTexture(Texture2D* target, const Color4B& color) override;
+    bool readFrame(Image& out) override;
+
+    const Size& frameSize() const { return _frameSize; }
+
+private:
+    struct Mapping {
+        float sx, sy, ox, oy;  // pixel = (x * sx + ox, y * sy + oy)
+        float textScale;       // raster scale for text
+    };
+    struct Target {
+        SDL_Texture* texture;
+        int width, height;
+    };
+    struct TextKey {
+        std::string font;
+        int pixelSize;
+        bool bold;
+        int outline;
+        std::string text;
+        bool operator<(const TextKey& o) const {
+            return std::tie(font, pixelSize, bold, outline, text) < std::tie(o.font, o.pixelSize, o.bold, o.outline, o.text);
+        }
+    };
+    struct TextRaster {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t lastUse = 0;
+    };
+
+    SdlRenderer() = default;
+    void drawList(const DrawList& list, const Mapping& mapping, const Target& target);
+    void drawRange(const DrawList& list, std::size_t begin, std::size_t end, const Mapping& mapping,
+                   const Target& target);
+    void drawText(const DrawList::Command& command, const Mapping& mapping);
+    void drawStencil(const DrawList& list, std::size_t begin, std::size_t content, std::size_t end,
+                     const Mapping& mapping, const Target& target);
+    std::size_t matchingStencilParts(const DrawList& list, std::size_t begin, std::size_t& content) const;
+    void useTarget(const Target& target);
+    void applyClip();
+    SDL_Texture* textureFor(Texture2D* texture);
+    SDL_Texture* targetFor(Texture2D* texture);
+    TextRaster* rasterFor(const std::string& font, float fontSize, bool bold, int outline, const std::string& text,
+                          float scale);
+    SDL_Texture* scratch(int index, int width, int height);
+    void evictUnused();
+
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr;  // offscreen output
+    Target _frame{};
+    Size _frameSize;
+    Mapping _view{1, -1, 0, 0, 1};
+    std::unordered_map<uint64_t, SDL_Texture*> _textures;  // by Texture2D id
+    std::map<TextKey, TextRaster> _texts;
+    std::vector<Target> _scratch;  // stencil mask and content passes, by nesting depth
+    struct PixelRect {
+        int x, y, w, h;
+    };
+    std::vector<PixelRect> _clipStack;  // intersected clip rects in target pixels
+    int _stencilDepth = 0;
+    uint64_t _frameNumber = 0;
+};
+
+}  // namespace engine
