@@ -33,6 +33,8 @@ Ref* Ref::autorelease() {
 
 std::size_t Ref::liveCount() { return liveObjects().size(); }
 
+bool Ref::isLive(const Ref* object) { return liveObjects().count(object) != 0; }
+
 std::map<std::string, std::size_t> Ref::liveCountByType() {
     std::map<std::string, std::size_t> counts;
     for (const Ref* object : liveObjects()) ++counts[typeid(*object).name()];

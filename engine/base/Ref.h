@@ -19,6 +19,8 @@ public:
     // Live objects by dynamic type name, for leak tests (counted in every build; cheap).
     static std::size_t liveCount();
     static std::map<std::string, std::size_t> liveCountByType();
+    // True while the object exists (test queries of pointers that may have been freed).
+    static bool isLive(const Ref* object);
 
 protected:
     Ref();

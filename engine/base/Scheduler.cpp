@@ -1,0 +1,157 @@
+#include "engine/base/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/base/Director.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+namespace {
+constexpr double kTolerance = 1e-6;
+
+bool paused(const Node* node) { return node && !node->isRunning(); }
+}  // namespace
+
+uint64_t Scheduler::currentStep() const {
+    Director* director = Director::existingInstance();
+    return director ? director->getTotalFrames() : 0;
+}
+
+void Scheduler::schedule(const Callback& callback, const void* owner, const std::string& key, float interval,
+                         unsigned repeat, float delay, Node* node) {
+    unschedule(owner, key);
+    uint64_t seq = _nextSeq++;
+    Timer timer{std::make_shared<const Callback>(callback),
+                owner,
+                key,
+                node,
+                std::max(0.0, double(interval)),
+                std::max(0.0, double(delay)),
+                0,
+                repeat,
+                0,
+                currentStep()};
+    _timers.emplace(seq, std::move(timer));
+    _timerIndex[{owner, key}] = seq;
+    _timersByOwner[owner].push_back(seq);
+}
+
+void Scheduler::unschedule(const void* owner, const std::string& key) {
+    auto it = _timerIndex.find({owner, key});
+    if (it == _timerIndex.end()) return;
+    uint64_t seq = it->second;
+    _timerIndex.erase(it);
+    _timers.erase(seq);
+    auto byOwner = _timersByOwner.find(owner);
+    if (byOwner != _timersByOwner.end()) {
+        auto& seqs = byOwner->second;
+        seqs.erase(std::remove(seqs.begin(), seqs.end(), seq), seqs.end());
+        if (seqs.empty()) _timersByOwner.erase(byOwner);
+    }
+}
+
+void Scheduler::unscheduleAllForTarget(const void* owner) {
+    auto byOwner = _timersByOwner.find(owner);
+    if (byOwner == _timersByOwner.end()) return;
+    std::vector<uint64_t> seqs;
+    seqs.swap(byOwner->second);
+    _timersByOwner.erase(byOwner);
+    for (uint64_t seq : seqs) {
+        auto it = _timers.find(seq);
+        if (it == _timers.end()) continue;
+        _timerIndex.erase({owner, it->second.key});
+        _timers.erase(it);
+    }
+}
+
+bool Scheduler::isScheduled(const void* owner, const std::string& key) const {
+    return _timerIndex.count({owner, key}) != 0;
+}
+
+void Scheduler::scheduleUpdate(const Callback& callback, const void* owner, int priority, Node* node) {
+    unscheduleUpdate(owner);
+    std::pair<int, uint64_t> slot{priority, _nextSeq++};
+    _updates.emplace(slot, Update{std::make_shared<const Callback>(callback), owner, node, currentStep()});
+    _updateIndex[owner] = slot;
+}
+
+void Scheduler::unscheduleUpdate(const void* owner) {
+    auto it = _updateIndex.find(owner);
+    if (it == _updateIndex.end()) return;
+    _updates.erase(it->second);
+    _updateIndex.erase(it);
+}
+
+bool Scheduler::isUpdateScheduled(const void* owner) const { return _updateIndex.count(owner) != 0; }
+
+void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    _queue.push_back(std::move(fn));
+}
+
+void Scheduler::runQueuedFunctions() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        batch.swap(_queue);
+    }
+    for (auto& fn : batch)
+        if (fn) fn();
+}
+
+void Scheduler::runUpdates(float dt) {
+    const uint64_t step = currentStep();
+    // Walk by key so that updates added or removed by callbacks are handled without dangling iterators.
+    auto it = _updates.begin();
+    while (it != _updates.end()) {
+        const auto slot = it->first;
+        const Update& u = it->second;
+        if (u.armedStep < step && !paused(u.node)) {
+            auto callback = u.callback;
+            (*callback)(dt);
+        }
+        it = _updates.upper_bound(slot);
+    }
+}
+
+void Scheduler::runTimers(double dt) {
+    const uint64_t step = currentStep();
+    auto it = _timers.begin();
+    while (it != _timers.end()) {
+        const uint64_t seq = it->first;
+        Timer& t = it->second;
+        if (t.armedStep < step && !paused(t.node)) {
+            t.elapsed += dt;
+            const double target = (t.fired == 0 && t.delay > 0) ? t.delay : t.interval;
+            if (t.elapsed >= target - kTolerance) {
+                const float argument = static_cast<float>(t.elapsed);
+                const double surplus = t.elapsed - target;
+                t.elapsed = (surplus > 0 && surplus < t.interval) ? surplus : 0;
+                ++t.fired;
+                const bool last = t.repeat != REPEAT_FOREVER && t.fired > t.repeat;
+                const void* owner = t.owner;
+                const std::string key = t.key;
+                auto callback = t.callback;
+                (*callback)(argument);
+                // The callback may have re-armed or cancelled the timer; only this very arming ends here.
+                if (last) {
+                    auto found = _timerIndex.find({owner, key});
+                    if (found != _timerIndex.end() && found->second == seq) unschedule(owner, key);
+                }
+            }
+        }
+        it = _timers.upper_bound(seq);
+    }
+}
+
+void Scheduler::clear() {
+    _timers.clear();
+    _timerIndex.clear();
+    _timersByOwner.clear();
+    _updates.clear();
+    _updateIndex.clear();
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    _queue.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and plays: the desktop program when it exists (offscreen with a capture when
+# there is no display), else a headless run of the engine demo scene.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${LEXAVINE_BUILD_DIR:-$root/build}"
+"$root/scripts/deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" -j "$(nproc)"
+
+game="$build/app/lexavine"
+if [ -x "$game" ]; then
+  if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$game" "$@"
+  fi
+  writable="${XDG_DATA_HOME:-$HOME/.local/share}/lexavine"
+  mkdir -p "$writable"
+  echo "play: no display; running offscreen for 300 frames, capture: $writable/capture.png"
+  exec "$game" --offscreen --frames 300 --writable "$writable/" --capture "$writable/capture.png" "$@"
+fi
+
+echo "play: the desktop program is not built yet; stepping the headless demo scene"
+exec "$build/engine/lexavine-demo" --frames 300 "$@"
