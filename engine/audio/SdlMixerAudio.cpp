@@ -23,10 +23,7 @@ std::atomic<uint64_t> activeSerial{0};
 std::atomic<uint64_t> musicPlay{0};
 std::array<std::atomic<uint64_t>, SdlMixerAudio::kChannels> channelPlay{};
 
-void postToMain(std::function<void()> fn) {
-    if (Director* director = Director::existingInstance())
-        director->getScheduler()->performFunctionInMainThread(std::move(fn));
-}
+void postToMain(std::function<void()> fn) { performFunctionInMainThread(std::move(fn)); }
 
 int mixVolume(float volume) { return static_cast<int>(std::lround(MIX_MAX_VOLUME * volume)); }
 }  // namespace

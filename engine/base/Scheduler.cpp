@@ -10,7 +10,23 @@ namespace {
 constexpr double kTolerance = 1e-6;
 
 bool paused(const Node* node) { return node && !node->isRunning(); }
+
+// Process-wide and never destroyed: threads post without touching the Director or Scheduler objects.
+struct MainQueue {
+    std::mutex mutex;
+    std::vector<std::function<void()>> functions;
+};
+MainQueue& mainQueue() {
+    static auto* queue = new MainQueue();
+    return *queue;
+}
 }  // namespace
+
+void performFunctionInMainThread(std::function<void()> fn) {
+    MainQueue& queue = mainQueue();
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    queue.functions.push_back(std::move(fn));
+}
 
 uint64_t Scheduler::currentStep() const {
     Director* director = Director::existingInstance();
@@ -84,16 +100,14 @@ void Scheduler::unscheduleUpdate(const void* owner) {
 
 bool Scheduler::isUpdateScheduled(const void* owner) const { return _updateIndex.count(owner) != 0; }
 
-void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(_queueMutex);
-    _queue.push_back(std::move(fn));
-}
+void Scheduler::performFunctionInMainThread(std::function<void()> fn) { engine::performFunctionInMainThread(std::move(fn)); }
 
 void Scheduler::runQueuedFunctions() {
     std::vector<std::function<void()>> batch;
     {
-        std::lock_guard<std::mutex> lock(_queueMutex);
-        batch.swap(_queue);
+        MainQueue& queue = mainQueue();
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        batch.swap(queue.functions);
     }
     for (auto& fn : batch)
         if (fn) fn();
@@ -150,8 +164,9 @@ void Scheduler::clear() {
     _timersByOwner.clear();
     _updates.clear();
     _updateIndex.clear();
-    std::lock_guard<std::mutex> lock(_queueMutex);
-    _queue.clear();
+    MainQueue& queue = mainQueue();
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    queue.functions.clear();
 }
 
 }  // namespace engine

@@ -39,6 +39,8 @@ public:
     bool isUpdateScheduled(const void* owner) const;
 
     // Any thread. Runs `fn` on the main thread at the start of the next frame step, in arrival order.
+    // The queue is process-wide, so other threads never need to reach a Director that may be going away;
+    // see engine::performFunctionInMainThread.
     void performFunctionInMainThread(std::function<void()> fn);
 
     // --- frame step (Director) ---
@@ -88,8 +90,10 @@ private:
     std::map<std::pair<int, uint64_t>, Update> _updates;  // by (priority, registration)
     std::unordered_map<const void*, std::pair<int, uint64_t>> _updateIndex;
 
-    std::mutex _queueMutex;
-    std::vector<std::function<void()>> _queue;
 };
+
+// Any thread, with or without a Director: queues `fn` for the start of the next frame step.
+// Functions still queued when the Director ends are dropped.
+void performFunctionInMainThread(std::function<void()> fn);
 
 }  // namespace engine

@@ -129,9 +129,7 @@ void HttpClient::work() {
 }
 
 void HttpClient::post(std::shared_ptr<Job> job, HttpResult result) {
-    Director* director = Director::existingInstance();
-    if (!director) return;  // dropped; the destructor gives up the hold
-    director->getScheduler()->performFunctionInMainThread(
+    performFunctionInMainThread(
         [this, alive = _alive, job = std::move(job), result = std::move(result)]() mutable {
             if (*alive) deliver(job, result);
         });

@@ -11,12 +11,7 @@ void JniHelper::runOnMainThread(std::function<void()> work) {
         work();
         return;
     }
-    Director* director = Director::existingInstance();
-    if (!director) {
-        logWithTag(LogLevel::Warn, "jni", "callback dropped: no frame loop");
-        return;
-    }
-    director->getScheduler()->performFunctionInMainThread(std::move(work));
+    performFunctionInMainThread(std::move(work));
 }
 
 }  // namespace engine
