@@ -16,6 +16,8 @@
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/jni/JvmHost.h"
 
 namespace {
 
@@ -60,6 +62,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lexavine: %s\n", error.c_str());
         return 2;
     }
+    // Run from the build tree: its resources and our Java classes, unless given.
+    if (options.resourceRoot.empty() && engine::FileUtils::getInstance()->isDirectoryExist(LEXAVINE_DEFAULT_RESOURCES))
+        options.resourceRoot = LEXAVINE_DEFAULT_RESOURCES;
+    if (options.classPath.empty() && engine::FileUtils::getInstance()->isFileExist(LEXAVINE_DEFAULT_CLASSPATH))
+        options.classPath = LEXAVINE_DEFAULT_CLASSPATH;
+    engine::JvmHost::installRunHook();
     auto& backend = engine::sdl::install();
     engine::sdl::InputScript script;
     if (!scriptPath.empty()) {

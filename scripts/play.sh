@@ -15,8 +15,11 @@ if [ -x "$game" ]; then
   fi
   writable="${XDG_DATA_HOME:-$HOME/.local/share}/lexavine"
   mkdir -p "$writable"
-  echo "play: no display; running offscreen for 300 frames, capture: $writable/capture.png"
-  exec "$game" --offscreen --frames 300 --writable "$writable/" --capture "$writable/capture.png" "$@"
+  captures="$writable/captures"
+  mkdir -p "$captures"
+  echo "play: no display; running offscreen for 600 frames, captures every 120 frames in $captures/"
+  exec "$game" --offscreen --frames 600 --writable "$writable/" --capture-every 120 --capture-dir "$captures" \
+    --capture "$captures/last.png" "$@"
 fi
 
 echo "play: the desktop program is not built yet; stepping the headless demo scene"
