@@ -1,4 +1,4 @@
-// lexavine: the desktop program. Options:
+// lexavine: the desktop program, running the game. Options:
 //   --frame WxH (alias --size)  frame size in pixels, e.g. 1080x1920, 1536x2048, 1200x1920, 1080x2340
 //   --window-scale F             show the window smaller (same frame size)
 //   --resources DIR, --writable DIR
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DemoScene.h"
+#include "core/GameApplication.h"
 #include "engine/backend/sdl/InputScript.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Application.h"
@@ -18,29 +18,6 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JvmHost.h"
-
-namespace {
-
-class DemoApplication : public engine::Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        auto* director = engine::Director::getInstance();
-        if (!director->getOpenGLView()) {
-            engine::GLView* view = engine::GLView::create("Lexavine");
-            if (!view) return false;
-            director->setOpenGLView(view);
-        }
-        director->getOpenGLView()->setDesignResolutionSize(lexavine::kDemoWidth, lexavine::kDemoHeight,
-                                                           engine::ResolutionPolicy::NO_BORDER);
-        director->setAnimationInterval(1.0 / 60);
-        director->runWithScene(lexavine::createDemoScene());
-        return true;
-    }
-    void applicationDidEnterBackground() override { engine::Director::getInstance()->stopAnimation(); }
-    void applicationWillEnterForeground() override { engine::Director::getInstance()->startAnimation(); }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // Our own options first; the rest goes to the engine's parser.
@@ -78,6 +55,6 @@ int main(int argc, char** argv) {
         auto actions = engine::sdl::InputScript::Actions::forEngine();
         backend.setBetweenFrames([&script, actions](double dt) { script.advance(dt, actions); });
     }
-    DemoApplication app;
+    GameApplication app;
     return app.run(options);
 }

@@ -3,6 +3,10 @@
 # Warnings are errors in our own code.
 function(lexavine_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+  if(LEXAVINE_SANITIZE)
+    # The sanitizers' instrumentation makes GCC's flow warnings fire inside the standard library.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds)
+  endif()
 endfunction()
 
 # One static library per top-level folder, built from every .cpp below the calling folder.
@@ -27,6 +31,10 @@ function(lexavine_test name)
   lexavine_warnings(${name})
   # gtest_discover_tests splits property values on ";", so the list separators are escaped.
   set(env "TZ=UTC" "LEXAVINE_RESOURCES=${LEXAVINE_RESOURCES_DIR}" "LEXAVINE_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${ARG_ENV})
+  if(LEXAVINE_SANITIZE)
+    # The JVM and OpenSSL keep process-lifetime allocations that the leak checker would report.
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+  endif()
   list(JOIN env "\\;" env)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

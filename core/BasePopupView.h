@@ -1,0 +1,77 @@
+#pragma once
+// The three popup bases. All dim the screen, swallow every touch while shown (hidden popups claim nothing),
+// pop in with a short scale and close through ViewManager when closing is allowed. BasePopupView has a frame
+// chosen by style and a close button, BaseSmallPopupView the small frame and a close button, and
+// BaseBlankPopupView neither.
+#include "core/BaseView.h"
+#include "core/Enums.h"
+
+namespace engine {
+class Event;
+class Touch;
+}  // namespace engine
+
+class PopupViewBase : public BaseView {
+public:
+    void setPopupType(int type) { _popupType = type; }
+    void setCanClosePopup(bool canClose) { _canClose = canClose; }
+    bool getCanClosePopup() const { return _canClose; }
+    void PauseResumeEventLoop(bool blocked) { _touchesBlocked = blocked; }
+    bool areTouchesBlocked() const { return _touchesBlocked; }
+    void menuCallbackBlank(engine::Ref*) {}
+
+    void LoadDataInUI() override { _touchesBlocked = false; }
+    void Initialize() override;
+    void Cleanup() override;
+    void ClosePopup() override;
+
+    virtual bool onTouchBeganDerived(engine::Touch*, engine::Event*) { return true; }
+    virtual void onTouchMovedDerived(engine::Touch*, engine::Event*) {}
+    virtual void onTouchEndedDerived(engine::Touch*, engine::Event*) {}
+    virtual void onTouchCancelledDerived(engine::Touch*, engine::Event*) {}
+
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+
+    engine::Sprite* getFrame() const { return _frame; }
+    engine::Sprite* getCloseButton() const { return _closeButton; }
+    const engine::Size& getFrameSize() const { return _frameSize; }
+
+protected:
+    // Dim layer of the given alpha, hidden popup with its touch listener; the framed bases add frame and button.
+    bool initBlank(uint8_t dimAlpha);
+    bool initFramed(const char* framePicture, const char* closePicture);
+    void addTouchListener();
+
+    int _popupType = 10;
+    bool _touchesBlocked = true;
+    bool _canClose = true;
+    engine::Size _visibleSize;
+    engine::Size _windowSize;
+    engine::Size _frameSize;
+    engine::Sprite* _frame = nullptr;
+    engine::Sprite* _closeButton = nullptr;
+};
+
+class BasePopupView : public PopupViewBase {
+public:
+    bool init() override;
+    int getPopupviewType() override { return _popupType; }
+
+protected:
+    // 0 settings frame, 1 and 4 dictionary frame, 2 bonus-words frame, 3 message frame with the small close button.
+    int _frameStyle = 0;
+};
+
+class BaseSmallPopupView : public PopupViewBase {
+public:
+    bool init() override;
+    int getPopupviewType() override { return _popupType; }
+};
+
+class BaseBlankPopupView : public PopupViewBase {
+public:
+    bool init() override;
+};

@@ -1,0 +1,74 @@
+#include "core/BaseView.h"
+
+#include <new>
+
+#include "core/GlobalSettingManager.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+const engine::Color4B colorBG(88, 73, 2, 255);
+
+BaseScene* BaseScene::baseLayer = nullptr;
+
+BaseView::BaseView() : _backgroundColor(colorBG) {}
+
+BaseView::~BaseView() = default;
+
+bool BaseView::init() {
+    if (!initWithColor(_backgroundColor)) return false;
+    if (_hasBackground) {
+        _background = engine::Sprite::create("BG2.jpg");
+        if (_background) {
+            addChild(_background, 0, 9);
+            float scaleX = 1.2f, scaleY = 1.2f;
+            GlobalSettingManager::getInstance()->GetBGScaleRes(scaleX, scaleY);
+            _background->setScale(scaleX, scaleY);
+            engine::Size window = engine::Director::getInstance()->getWinSize();
+            _background->setPosition(engine::Vec2(window.width / 2, window.height / 2));
+        }
+    }
+    return true;
+}
+
+void BaseView::Initialize() {
+    LoadDataInUI();
+    UpdateDataInUI();
+    AnimateUIElements();
+    setVisible(true);
+}
+
+void BaseView::Cleanup() {
+    UnLoadUITasks();
+    setVisible(false);
+}
+
+engine::Scene* BaseScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (!scene) return nullptr;
+    auto* layer = new (std::nothrow) BaseScene();
+    if (layer && !layer->init()) {
+        delete layer;
+        layer = nullptr;
+    }
+    baseLayer = layer;
+    if (layer) {
+        scene->addChild(layer, 0, 10);
+        layer->release();  // the scene holds it now
+    }
+    return scene;
+}
+
+bool BaseScene::init() {
+    if (!BaseView::init()) return false;
+    setVisible(false);
+    return true;
+}
+
+void BaseScene::Initialize() { setVisible(true); }
+
+void BaseScene::Cleanup() {
+    engine::log("In method BaseScene::Cleanup");
+    setVisible(false);
+}

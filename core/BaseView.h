@@ -1,0 +1,55 @@
+#pragma once
+// Base of every screen and popup: a full-window colour layer with a background picture and the hooks through
+// which ViewManager shows and hides it. BaseScene is the hidden root layer of the one scene.
+#include "engine/base/Types.h"
+#include "engine/scene/LayerColor.h"
+
+namespace engine {
+class Scene;
+class Sprite;
+}  // namespace engine
+
+extern const engine::Color4B colorBG;
+
+class BaseView : public engine::LayerColor {
+public:
+    BaseView();
+    ~BaseView() override;
+
+    bool init() override;
+    // Shows the view: LoadDataInUI, UpdateDataInUI, AnimateUIElements, then visible.
+    virtual void Initialize();
+    // Hides the view: UnLoadUITasks, then invisible.
+    virtual void Cleanup();
+    virtual void PreparePopupOpen() {}
+    virtual void PreparePopupClose() {}
+    virtual void LoadDataInUI() {}
+    virtual void UpdateDataInUI() {}
+    virtual void AnimateUIElements() {}
+    virtual void UnLoadUITasks() {}
+    virtual void ClosePopup() {}
+    virtual int getPopupviewType() { return 10; }
+
+    void LoadBackgroundParticles(int) {}
+    void StartBackgroundParticles() {}
+    void StopBackgroundParticles() {}
+    void RemoveBackgroundParticles() {}
+
+    engine::Sprite* getBackgroundSprite() const { return _background; }
+
+protected:
+    bool _hasBackground = true;
+    engine::Color4B _backgroundColor;
+    engine::Sprite* _background = nullptr;
+};
+
+class BaseScene : public BaseView {
+public:
+    // An engine scene with the hidden root layer (tag 10) when its creation succeeds.
+    static engine::Scene* createScene();
+    static BaseScene* baseLayer;
+
+    bool init() override;
+    void Initialize() override;
+    void Cleanup() override;
+};

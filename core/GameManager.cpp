@@ -1,0 +1,44 @@
+#include "core/GameManager.h"
+
+#include "core/AudioManager.h"
+#include "core/LanguageManager.h"
+#include "data/EconomyManager.h"
+#include "data/LocalDBManager.h"
+#include "screens/LoginManager.h"
+#include "services/NetworkManager.h"
+
+GameManager* GameManager::ptrGameMgr = nullptr;
+
+GameManager* GameManager::getInstance() {
+    if (!ptrGameMgr) ptrGameMgr = new GameManager();
+    return ptrGameMgr;
+}
+
+void GameManager::destroyInstance() {
+    delete ptrGameMgr;
+    ptrGameMgr = nullptr;
+}
+
+void GameManager::InitializeStep1() {
+    NetworkManager::getInstance()->Initialize();
+    LocalDBManager::getInstance()->Initialize();
+}
+
+void GameManager::InitializeStep3() {
+    EconomyManager::getInstance()->Initialize();
+    AudioManager::getInstance()->Initialize();
+}
+
+void GameManager::InitializeStep4() { LanguageManager::getInstance()->Initialize(); }
+
+void GameManager::InitializeStep5() {}
+
+void GameManager::Initialize() {
+    InitializeStep1();
+    EconomyManager::getInstance()->Initialize();
+    AudioManager::getInstance()->Initialize();
+    InitializeStep4();
+    InitializeStep5();
+}
+
+void GameManager::OnGameEnter() { LoginManager::GetInstance()->OnGameEnter(); }

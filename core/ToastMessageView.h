@@ -1,0 +1,34 @@
+#pragma once
+// Short notices (a title and a message) on a small card over whatever is shown, one at a time, from a queue
+// worked by a repeating 2.5-second tick: a notice stays one tick, then one tick passes hidden.
+#include <deque>
+#include <string>
+
+#include "engine/scene/Sprite.h"
+
+namespace engine::ui {
+class Text;
+}
+
+class ToastMessageView : public engine::Sprite {
+public:
+    static ToastMessageView* create();
+    bool init() override;
+    // Queues the notice when both texts are non-empty.
+    void Show(const std::string& title, const std::string& message);
+    // Disabling hides the card at once; queued notices wait.
+    void SetEnable(bool enable);
+    void onMessageProcessingloop(float);
+
+    bool isShowing() const { return _showing; }
+    std::string getTitleText() const;
+    std::string getMessageText() const;
+
+private:
+    bool _showing = false;
+    engine::ui::Text* _title = nullptr;
+    engine::ui::Text* _message = nullptr;
+    bool _enabled = true;
+    std::deque<std::string> _titles;
+    std::deque<std::string> _messages;
+};

@@ -1,0 +1,301 @@
+#pragma once
+// The only holder of SQL and of the one connection to the encrypted player database "CDB.db" in the writable
+// directory. Reached through LocalDBManager (and the upgrade steps). Every value in a statement is a bound
+// parameter. Reads report by the found rule (a row was read) or the completed rule (the statement ran to its
+// end); a read that ends in a database error writes "error: <message>!" to the log. Writes run statement lists
+// that stop at their first failure, without a transaction. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DBRecords.h"
+#include "data/GameData.h"
+#include "rewards/QuestData.h"
+#include "server/ServerRecords.h"
+
+struct sqlite3;
+
+// A value bound to one statement parameter.
+struct DBValue {
+    enum Kind { Integer, Text };
+    DBValue(int value) : kind(Integer), integer(value) {}
+    DBValue(int64_t value) : kind(Integer), integer(value) {}
+    DBValue(std::string value) : kind(Text), text(std::move(value)) {}
+    DBValue(const char* value) : kind(Text), text(value) {}
+
+    Kind kind;
+    int64_t integer = 0;
+    std::string text;
+};
+
+// One statement with the values of its parameters, in order.
+struct DBStatement {
+    std::string sql;
+    std::vector<DBValue> values;
+};
+
+class DBRow;
+
+class LocalDBHelper {
+public:
+    static LocalDBHelper* getInstance();
+    // Closes the connection and drops the instance; the next getInstance starts empty (test isolation).
+    static void destroyInstance();
+    // Replaces the key the connection is opened with (the build's passphrase unless replaced; tests use their own).
+    void SetPassphrase(const std::string& passphrase) { _passphrase = passphrase; }
+
+    // --- Database file and connection ---
+    std::string GetLocalWDBPath();
+    // An empty file counts as absent: it is what an interrupted first start may leave.
+    bool IsLocalDBPresent();
+    bool CreateLocalDB();
+    bool DeleteLocalDB();
+    bool GetDBConnection(sqlite3*& handle);
+    bool CloseDBConnection();
+    // One statement list: runs in order, stops at the first failure, true when every statement succeeded.
+    bool UpdateDBData(const std::vector<DBStatement>& statements);
+
+    // --- Schema version and upgrades ---
+    bool GetDBVersionInfo(std::string& version, std::string& date);
+    bool RunDBUpgrade();
+    bool RunForceDBUpgrade();
+    bool PerformDBUpgrades(int fromVersion);
+    bool PerformDBLevel1Update();
+    bool PerformDBLevel2Update();
+    bool PerformDBLevel3Update();
+    bool PerformDBLevel4Update();
+
+    // --- Player identity, balances and preferences ---
+    bool InitializeLocalDB(const std::string& guid, int osType, int day, int month, int year);
+    bool GetDBUserInfo(_UserInfo& info);
+    bool GetDBUserInfo(std::string& guid, std::string& fbid, std::string& name, std::string& email,
+                       std::string& token, int& loginType);
+    bool GetUserDetails(const std::string& guid, _UserDetails& details);
+    bool GetUserPreference(const std::string& guid, bool& sound, bool& music, bool& notif, std::string& language);
+    bool GetInstallDate(int& day, int& month, int& year);
+    bool SetLoginType(const std::string& guid, int loginType);
+    bool SetUserFBID(const std::string& guid, const std::string& fbid);
+    bool SetUserNameEmail(const std::string& guid, const std::string& name, const std::string& email);
+    bool SetUserToken(const std::string& guid, const std::string& token);
+    bool SetUserCoins(const std::string& guid, int value);
+    bool SetUserHints(const std::string& guid, int value);
+    bool SetUserArrows(const std::string& guid, int value);
+    bool SetUserBombs(const std::string& guid, int value);
+    bool SetUserRockets(const std::string& guid, int value);
+    bool SetUserWheels(const std::string& guid, int value);
+    bool SetUserBookViews(const std::string& guid, int value);
+    bool SetUserPoints(const std::string& guid, int value);
+    bool SetCurrentBadge(const std::string& guid, int badge);
+    bool SetCurrentBadgeDays(const std::string& guid, int days);
+    bool SetCurrentBadgeAndDays(const std::string& guid, int badge, int days);
+    bool SetAdsEnabled(const std::string& guid, bool enabled);
+    bool SetUserDetails(const std::string& guid, int hints, int arrows, int bombs, int rockets, int coins, int points,
+                        int enableAds, int currentBadge, int currentBadgeDays);
+    bool SetUserAllPreference(const std::string& guid, bool sound, bool music, bool notif,
+                              const std::string& language);
+    bool SetUserSoundPreference(const std::string& guid, bool on);
+    bool SetUserMusicPreference(const std::string& guid, bool on);
+    bool SetUserNotifPreference(const std::string& guid, bool on);
+    bool SetUserLangPreference(const std::string& guid, const std::string& language);
+
+    // --- Properties (table Settings, column "Param<n>") ---
+    bool GetSettingsState(std::string& out, int id, int column);
+    bool SetSettingsState(const std::string& text, int id, int column);
+    bool GetProperties(int id, int firstColumn, std::string& firstOut, int secondColumn, std::string& secondOut);
+    bool SetProperties(int id, int firstColumn, const std::string& firstText, int secondColumn,
+                       const std::string& secondText);
+    bool GetAllSettingsState(std::vector<std::string>& texts, int id);
+    bool SetAllSettingsState(const std::vector<std::string>& texts, int id);
+    static std::string GetSettingsColumnName(int column);
+
+    // --- Server-command tables and word-data edit ---
+    bool GetUserCommandFromDB(std::map<int, _UserGlobalCommand>& commands);
+    bool CheckUserCommandExist(int id);
+    bool InsertUserCommand(const _UserGlobalCommand& command);
+    bool SetUserCommandComplete(const _UserGlobalCommand& command);
+    bool GetGlobalCommandFromDB(std::map<int, _UserGlobalCommand>& commands);
+    bool CheckGlobalCommandExist(int id);
+    bool InsertGlobalCommand(const _UserGlobalCommand& command);
+    bool SetGlobalCommandComplete(const _UserGlobalCommand& command);
+    bool ModifySublevelData(const _SublevelGameData& sublevelData);
+
+    // --- Reward schedules ---
+    bool GetGrantRewards(int dayIndex, std::vector<_DailyRewards>& rewards);
+    bool SetGrantedReward(int dayIndex);
+    bool InsertInstallReward(const _DailyRewards& reward);
+    bool GetAvailableDailyPuzzleRewards(int dayIndex, std::vector<_DailyRewards>& rewards);
+    bool GetGrantedDailyPuzzleRewards(int day, int month, int year, std::vector<_DailyRewards>& rewards);
+    bool SetGrantedDailyPuzzleReward(int dayIndex);
+    bool InsertInstallDailyPuzzleReward(const _DailyRewards& reward);
+    bool GetPrevDoubleRewards(bool& flag);
+    bool SetPrevDoubleRewards(bool flag);
+
+    // --- Quests ---
+    bool AddInitQuests(const std::string& date);
+    bool GetAllQuests(std::map<int, _QuestData>& quests);
+    bool SaveAllQuests(const std::map<int, _QuestData>& quests);
+    // The ids come as a text of decimal ids separated by ",".
+    bool ResetDailyQuests(const std::string& ids, const std::string& date);
+    bool UpdateQuestProgess(const std::map<int, int>& progress);
+    bool CommitNewQuestIteration(const _QuestData& quest);
+    bool UpdateQuestDataWithDate(const _QuestData& quest);
+
+    // --- Daily puzzle tables ---
+    bool GetDailyPuzzle(const std::string& dateKey, _GameData& data);
+    void GetDailyPuzzleColorSettingsByMonth(_GameData& data);
+    // Puzzle n gets the date key of n - 1 days after today; progress is cleared.
+    bool ResetDailyPuzzleData();
+    bool AddDailyPuzzle(_GameData& data);
+    bool IsDailyPuzzlePresent(_GameData& data);
+    bool GetDailyPuzzleStarted(const std::string& dateKey, bool& started);
+    bool GetDailyPuzzleCompleted(const std::string& dateKey, bool& completed);
+    bool SetDailyPuzzleStarted(const std::string& dateKey);
+    bool SetDailyPuzzleCompleted(const std::string& dateKey);
+
+    // --- Other stored facts ---
+    bool SetChildlevelPointStarsWon(int childlevelId, int points, int stars);
+    bool SetDailyPuzzlePointStarsWon(int puzzleId, int points, int stars);
+    bool SetRevealedWordsAndLetters(int id, const std::string& revealedWords, const std::string& revealedCells,
+                                    bool daily);
+    bool SetRevealedBonusWords(int id, const std::string& revealedBonusWords, bool daily);
+    bool SetWordDataComplete(int childlevelId);
+    bool IncrementHintUsedInSublevel(int sublevelId);
+    bool GetGameSublevelBGImage(int sublevelId, std::string& image);
+    bool GetSublevelPlaceDetails(int sublevelId, std::string& country, std::string& state, std::string& place,
+                                 std::string& description);
+    bool GetAllGuessBirdsData(std::vector<_GuessBird>& birds);
+    bool GetAllBonusWords(std::map<std::string, int>& bonusWords, std::map<std::string, int>& guessWords);
+    bool GetRandomWordMeanings(std::vector<std::string>& words, std::vector<int>& ids, int count);
+    bool GetParticleEffectForSublevel(int sublevelId, std::vector<_ParticleEffects>& effects);
+    // Hands out a new buffer with the particle archive; the caller owns it.
+    bool GetSetPartilceFilesData(std::unique_ptr<unsigned char[]>& data, int& length);
+    bool SetParticlesExtracted();
+    bool GetParticlesExtracted(bool& extracted);
+    bool GetSurfaceData(int dialog, int& subType, int& count);
+    bool SetSurfaceData(int dialog, int subType, int count);
+    bool GetLastInviteAction(int& day, int spare);
+    bool SetLastInviteAction(int day);
+    bool MapMonthToSublevel(int month, int& sublevel);
+
+    // --- Level tree ---
+    bool GetLevelData(std::vector<_LevelData>& levels);
+    bool GetSublevelData(int levelId, std::vector<_SublevelData>& sublevels);
+    bool GetChildlevelData(int sublevelId, std::vector<_ChildlevelData>& childlevels);
+    bool GetSublevelFromChildlevel(int childlevelId, int& sublevelId);
+    bool GetLevelFromSublevel(int sublevelId, int& levelId);
+    bool GetSublevelsForLevel(int levelId, int& lastSublevelId);
+    bool GetChildlevelsForSublevel(int sublevelId, int& lastChildlevelId);
+    bool GetRewardCoinsForSublevel(int sublevelId, int& coins);
+    bool GetCurrentLevelNameImage(int levelId, std::string& name, std::string& image);
+    bool GetSublevelNameImage(int sublevelId, std::string& levelName, std::string& sublevelName,
+                              std::string& levelImage);
+    bool GetCurrentLevelSublevel(int& level, int& sublevel, int& childlevel);
+    bool GetAllBadgeData(std::vector<_BadgeData>& badges);
+    bool GetBadgeData(int id, _BadgeData& badge);
+    bool SetBadgeData(int id, int unlocked, int currentDays);
+    // Position setters: every statement runs; the last one's result is reported.
+    bool SetCurrentChildlevel(int childlevel);
+    bool SetCurrentSublevel(int sublevel, int childlevel);
+    bool SetCurrentLevel(int level);
+    bool SetCurrentLevelSublevel(int level, int sublevel, int childlevel);
+    bool SetAllCurrentLevelSublevelUpdates(int level, int sublevel, int childlevel);
+    // An empty list leaves the position unchanged and reports false.
+    bool SetLevelSublevelDetails(const std::vector<_SublevelDBData>& records);
+    bool SetChildlevelDetails(const std::vector<_ChildlevelData>& childlevels);
+
+    // --- Puzzle word data and stored texts ---
+    bool GetGameData(int childlevelId, _GameData& data);
+    bool GetMeaningForWords(sqlite3* connection, const std::vector<std::string>& words, _GameData& data);
+    bool GetBoardAndLineColor(int childlevelId, _GameData& data);
+    bool GetWordMeaningFromId(const std::string& id, std::string& word, std::string& meaning);
+    bool GetWordMeaningFromWord(const std::string& word, std::string& meaning);
+    static bool ParseGameWordsToVector(const std::string& text, std::vector<std::string>& words);
+    static bool ParseLetterArrangementMap(_GameData& data);
+    static bool ParseRevealedLetterArrangementMap(_GameData& data);
+    static bool ParseRevealedWords(_GameData& data);
+    static bool ParseRevealedBonusWords(_GameData& data);
+    // Board colours: false and the colour untouched for an empty text.
+    static bool ParseColorFromString(const std::string& text, engine::Color3B& colour);
+    // Level-tree colours: starts from (255,255,0).
+    static engine::Color3B ParseColorFromString(const std::string& text);
+    static bool ParseBoardAndLineColor(_GameData& data, const std::string& board, const std::string& line,
+                                       const std::string& tileText);
+    static std::vector<engine::Vec2> ParseWordLocations(const std::string& text);
+
+    // --- Progress flags and usage counters ---
+    bool GetSublevelStartedStatus(int sublevelId, int& started);
+    bool GetSublevelCompletedStatus(int sublevelId, int& completed);
+    bool SetSublevelStartedStatus(int sublevelId, int started);
+    bool SetSublevelCompletedStatus(int sublevelId, int completed);
+    bool GetChildlevelStartedStatus(int childlevelId, int& started);
+    bool GetChildlevelCompletedStatus(int childlevelId, int& completed);
+    bool SetChildlevelStartedStatus(int childlevelId, int started);
+    bool SetChildlevelCompletedStatus(int childlevelId, int completed);
+    bool IncrementSublevelHintUsed(int childlevelId);
+    bool IncrementSublevelWheelUsed(int childlevelId);
+    bool IncrementSublevelBookViewUsed(int childlevelId);
+    bool IncrementSublevelArrowUsed(int childlevelId);
+    bool IncrementSublevelBombUsed(int childlevelId);
+    bool IncrementSublevelRocketUsed(int childlevelId);
+    bool IncrementSublevelCoinsUsed(int childlevelId, int coins);
+    bool IncrementDailyPuzzleHintUsed(const std::string& puzzleId);
+    bool IncrementDailyPuzzleWheelUsed(const std::string& puzzleId);
+    bool IncrementDailyPuzzleBookViewUsed(const std::string& puzzleId);
+    bool IncrementDailyPuzzleArrowUsed(const std::string& puzzleId);
+    bool IncrementDailyPuzzleBombUsed(const std::string& puzzleId);
+    bool IncrementDailyPuzzleRocketUsed(const std::string& puzzleId);
+    bool IncrementDailyPuzzleCoinUsed(const std::string& puzzleId, int coins);
+    bool GetSublevelGameData(int childlevelId, int& sublevelId, int& hints, int& arrows, int& bombs, int& rockets,
+                             int& coins, int& points, int& stars);
+    bool GetDailyPuzzleGameData(int puzzleId, int& hints, int& arrows, int& bombs, int& rockets, int& coins,
+                                int& points, int& stars);
+
+private:
+    LocalDBHelper();
+    ~LocalDBHelper();
+    static LocalDBHelper* ptrInstance;
+
+    struct ReadOutcome {
+        int rows = 0;
+        bool done = false;
+        bool found() const { return rows > 0; }
+        // Ran to its end; an error after rows were read still counts them.
+        bool completed() const { return done || rows > 0; }
+    };
+    using RowReader = std::function<void(const DBRow&)>;
+    // Runs one statement under the read convention; false outcome without a connection.
+    ReadOutcome Read(const std::string& sql, const std::vector<DBValue>& values, const RowReader& onRow);
+    ReadOutcome Read(sqlite3* connection, const std::string& sql, const std::vector<DBValue>& values,
+                     const RowReader& onRow);
+    // Found-rule reads of integer or text columns into out-values, in column order.
+    bool ReadInts(const std::string& sql, const std::vector<DBValue>& values, std::initializer_list<int*> outs);
+    bool ReadTexts(const std::string& sql, const std::vector<DBValue>& values,
+                   std::initializer_list<std::string*> outs);
+    bool Write(const std::string& sql, const std::vector<DBValue>& values);
+    // Runs every statement whatever the earlier ones reported; the last one's result.
+    bool RunEach(const std::vector<DBStatement>& statements);
+    static bool RunOne(sqlite3* connection, const DBStatement& statement);
+    // The words, meanings and board of a loaded puzzle row; its saved progress only when asked for.
+    void ParsePuzzleTexts(sqlite3* connection, _GameData& data, bool withProgress);
+    // Statements that give the stored daily puzzles 1 to 1152 the date keys of 1152 consecutive calendar days
+    // from firstDate ("YYYY-MM-DD") on, through the named temporary table.
+    static std::vector<DBStatement> DatingStatements(const char* tempTable, const std::string& firstDate,
+                                                     bool clearProgress);
+    // Replaces the file by the template, keeping the old one as a backup until the copy is in place.
+    bool ReplaceWithTemplate();
+    std::string BackupPath() { return GetLocalWDBPath() + ".bak"; }
+    // The UserData row of a first install: 500 coins, 5 of each booster and heart, ads on, badge 1.
+    bool InsertFirstUserData(const std::string& guid);
+    bool ReadCommands(const char* table, std::map<int, _UserGlobalCommand>& commands);
+    bool CommandExists(const char* table, int id);
+    bool InsertCommand(const char* table, const _UserGlobalCommand& command);
+    bool CompleteCommand(const char* table, const _UserGlobalCommand& command);
+    bool ReadRewards(const std::string& sql, const std::vector<DBValue>& values, std::vector<_DailyRewards>& rewards);
+
+    sqlite3* _connection = nullptr;
+    std::string _path;
+    std::string _passphrase;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// Numbers inside stored texts read the way atoi reads them: leading white space, an optional sign, decimal
+// digits up to the first other character; no digits give 0. Values beyond 32 bits saturate at the limits.
+#include <cstdint>
+#include <string>
+
+int32_t ReadStoredNumber(const char* text, std::size_t length);
+inline int32_t ReadStoredNumber(const std::string& text) { return ReadStoredNumber(text.data(), text.size()); }

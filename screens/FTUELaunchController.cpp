@@ -1,0 +1,126 @@
+#include "screens/FTUELaunchController.h"
+
+#include "core/Events.h"
+#include "core/GlobalSettingManager.h"
+#include "core/ViewManager.h"
+#include "data/LocalDBManager.h"
+#include "screens/LoginManager.h"
+#include "services/FirebaseEventsManager.h"
+#include "services/NetworkManager.h"
+
+FTUELaunchController::FTUELaunchController(FTUELaunchView* view, FTUELaunchModel* model) : _view(view), _model(model) {
+    EventManager::RegisterForEvent(this, &FTUELaunchController::OnFBLoginSuccess);
+    EventManager::RegisterForEvent(this, &FTUELaunchController::OnFBLoginFailure);
+    EventManager::RegisterForEvent(this, &FTUELaunchController::OnGuestLoginSuccess);
+    EventManager::RegisterForEvent(this, &FTUELaunchController::OnGuestLoginFailure);
+    EventManager::RegisterForEvent(this, &FTUELaunchController::OnForceGuestLogin);
+}
+
+FTUELaunchController::~FTUELaunchController() {
+    EventManager::UnRegisterForEvent(this, &FTUELaunchController::OnFBLoginSuccess);
+    EventManager::UnRegisterForEvent(this, &FTUELaunchController::OnFBLoginFailure);
+    EventManager::UnRegisterForEvent(this, &FTUELaunchController::OnGuestLoginSuccess);
+    EventManager::UnRegisterForEvent(this, &FTUELaunchController::OnGuestLoginFailure);
+    EventManager::UnRegisterForEvent(this, &FTUELaunchController::OnForceGuestLogin);
+}
+
+void FTUELaunchController::LoginAsGuest() {
+    FirebaseEventsManager::LogBeforeLogin("Guest", "NA");
+    LoginManager::GetInstance()->Login(LOGIN_GUEST);
+}
+
+void FTUELaunchController::LoginAsFB() {
+    if (!NetworkManager::getInstance()->GetNetworkAvailable()) {
+        ViewManager::GetInstance()->ShowNoInternetMessage(VIEW_FTUE_LAUNCH);
+        return;
+    }
+    FirebaseEventsManager::LogBeforeLogin("FB", "YES");
+    GlobalSettingManager::getInstance()->SetFBLogin(true);
+    EventShowWait wait;
+    EventManager::FireEvent(wait);
+    LoginManager::GetInstance()->Login(LOGIN_FACEBOOK);
+}
+
+void FTUELaunchController::StartGame(_enumClientLoginType type) {
+    GlobalSettingManager* settings = GlobalSettingManager::getInstance();
+    settings->SetLoginType(type);
+    settings->SetLoggedIn(true);
+    settings->setFirstLogin(false);
+    LocalDBManager::getInstance()->setLoginType(type);
+    // The Facebook route is over once its login completes; a later return from the background re-enters again.
+    settings->SetFBLogin(false);
+    EventLoginSuccess success;
+    EventManager::FireEvent(success);
+}
+
+void FTUELaunchController::ProcessGuestNormalLogin() {
+    LocalDBManager* store = LocalDBManager::getInstance();
+    store->setLoginType(LOGIN_GUEST);
+    store->setUserFBID("0");
+    GlobalSettingManager::getInstance()->SetLoggedIn(true);
+}
+
+void FTUELaunchController::ProcessLogin(_enumClientLoginType type, std::string fbid, std::string name,
+                                        std::string email) {
+    if (type == LOGIN_FACEBOOK) ProcessFBLogin(fbid, name, email);
+    else if (type == LOGIN_GUEST) ProcessGuestNormalLogin();
+}
+
+void FTUELaunchController::storeFacebookIdentity(const std::string& fbid, std::string name, std::string email) {
+    LocalDBManager* store = LocalDBManager::getInstance();
+    store->setUserFBID(fbid);
+    store->setUserNameEmail(name, email);
+    GlobalSettingManager::getInstance()->SetLoggedIn(true);
+}
+
+void FTUELaunchController::ProcessFBLogin(std::string fbid, std::string name, std::string email) {
+    LocalDBManager* store = LocalDBManager::getInstance();
+    GlobalSettingManager* settings = GlobalSettingManager::getInstance();
+    if (settings->getFirstLogin()) {
+        store->setLoginType(LOGIN_FACEBOOK);
+        storeFacebookIdentity(fbid, name, email);
+    } else if (store->getLoginType() == LOGIN_GUEST) {
+        storeFacebookIdentity(fbid, name, email);
+        FirebaseEventsManager::LogLoginChanged("Guest", store->getUserGuid(), "FB", fbid);
+    } else if (store->getLoginType() == LOGIN_FACEBOOK) {
+        std::string previous = store->getUserFBid();
+        if (previous == fbid) {
+            settings->SetLoggedIn(true);
+        } else {
+            store->ReInitialize();
+            storeFacebookIdentity(fbid, name, email);
+            FirebaseEventsManager::LogLoginChanged("FB", previous, "FB", fbid);
+        }
+    }
+}
+
+void FTUELaunchController::OnFBLoginSuccess(EventFBLoginSuccess* event) {
+    if (!event) return;
+    FirebaseEventsManager::LogLoginSuccess("FB");
+    GlobalSettingManager* settings = GlobalSettingManager::getInstance();
+    settings->SetWaitForUserData(true);
+    ProcessLogin(LOGIN_FACEBOOK, event->fbid, event->name, event->email);
+    settings->SetLoggedIn(true);
+    settings->SetFBLogin(false);
+}
+
+void FTUELaunchController::OnFBLoginFailure(EventFBLoginFailure* event) {
+    if (!event) return;
+    FirebaseEventsManager::LogLoginFailed("FB");
+    GlobalSettingManager::getInstance()->SetFBLogin(false);
+}
+
+void FTUELaunchController::OnGuestLoginSuccess(EventGuestLoginSuccess* event) {
+    if (!event) return;
+    FirebaseEventsManager::LogLoginSuccess("Guest");
+    ProcessGuestNormalLogin();
+    StartGame(LOGIN_GUEST);
+}
+
+void FTUELaunchController::OnGuestLoginFailure(EventGuestLoginFailure* event) {
+    if (event) FirebaseEventsManager::LogLoginFailed("Guest");
+}
+
+void FTUELaunchController::OnForceGuestLogin(EventForceGuestLogin* event) {
+    if (event) LoginAsGuest();
+}

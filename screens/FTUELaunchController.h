@@ -1,0 +1,43 @@
+#pragma once
+// Completes every login of the game: the first run's forced guest login, the guest and Facebook routes of the
+// first-launch screen, and the success event of the login object (always a guest login in practice).
+#include <string>
+
+#include "core/Enums.h"
+
+class FTUELaunchView;
+class FTUELaunchModel;
+class EventFBLoginSuccess;
+class EventFBLoginFailure;
+class EventGuestLoginSuccess;
+class EventGuestLoginFailure;
+class EventForceGuestLogin;
+
+class FTUELaunchController {
+public:
+    FTUELaunchController(FTUELaunchView* view, FTUELaunchModel* model);
+    virtual ~FTUELaunchController();
+
+    void LoginAsGuest();
+    void LoginAsFB();
+    // Records the login in the run and in the store, takes up the player's commands and fires EventLoginSuccess.
+    void StartGame(_enumClientLoginType type);
+    void ProcessGuestNormalLogin();
+    void ProcessGuestLogin() { ProcessGuestNormalLogin(); }
+    void ProcessLogin(_enumClientLoginType type, std::string fbid, std::string name, std::string email);
+    void ProcessFBLogin(std::string fbid, std::string name, std::string email);
+    void PerformFirstLoginTasks() {}
+    void ShowSettingsView() {}
+
+    void OnFBLoginSuccess(EventFBLoginSuccess* event);
+    void OnFBLoginFailure(EventFBLoginFailure* event);
+    void OnGuestLoginSuccess(EventGuestLoginSuccess* event);
+    void OnGuestLoginFailure(EventGuestLoginFailure* event);
+    void OnForceGuestLogin(EventForceGuestLogin* event);
+
+private:
+    void storeFacebookIdentity(const std::string& fbid, std::string name, std::string email);
+
+    FTUELaunchView* _view;
+    FTUELaunchModel* _model;
+};

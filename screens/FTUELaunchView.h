@@ -1,0 +1,35 @@
+#pragma once
+// The first-launch screen (view 14): the logo and the two login routes, "Play as FB User" and "Play as Guest".
+#include <memory>
+
+#include "core/BaseView.h"
+
+namespace engine {
+class Menu;
+}
+
+class FTUELaunchController;
+class FTUELaunchModel;
+
+class FTUELaunchView : public BaseView {
+public:
+    FTUELaunchView();
+    ~FTUELaunchView() override;
+
+    bool init() override;
+    void LoadDataInUI() override;
+    void UnLoadUITasks() override {}
+
+    void menuCallbackLoginFB(engine::Ref*);
+    void menuCallbackLoginGuest(engine::Ref*);
+    void menuCallbackBlank(engine::Ref*) {}
+
+    FTUELaunchController* getController() const { return _controller.get(); }
+    engine::Menu* getLoginMenu() const { return _loginMenu; }
+
+private:
+    std::unique_ptr<FTUELaunchModel> _model;
+    std::unique_ptr<FTUELaunchController> _controller;
+    engine::Menu* _loginMenu = nullptr;
+    bool _readyToLog = true;
+};

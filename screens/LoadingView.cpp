@@ -1,0 +1,137 @@
+#include "screens/LoadingView.h"
+
+#include "core/CustomSlider.h"
+#include "core/Events.h"
+#include "core/GameManager.h"
+#include "core/GlobalSettingManager.h"
+#include "core/ViewManager.h"
+#include "data/LocalDBManager.h"
+#include "engine/base/Director.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Sprite.h"
+#include "screens/LoadingManager.h"
+#include "services/AdsAdMobManager.h"
+#include "services/FirebaseEventsManager.h"
+#include "services/NetworkManager.h"
+#include "services/Notifications.h"
+
+LoadingView::LoadingView() {
+    EventManager::RegisterForEvent(this, &LoadingView::OnDoDailyTasks);
+    EventManager::RegisterForEvent(this, &LoadingView::OnInternetAvailable);
+}
+
+LoadingView::~LoadingView() {
+    EventManager::UnRegisterForEvent(this, &LoadingView::OnDoDailyTasks);
+    EventManager::UnRegisterForEvent(this, &LoadingView::OnInternetAvailable);
+}
+
+bool LoadingView::init() {
+    if (!BaseView::init()) return false;
+    GlobalSettingManager* settings = GlobalSettingManager::getInstance();
+    engine::Size window = engine::Director::getInstance()->getWinSize();
+    float margin = 0, extra = 0;
+    if (settings->IsSSDRes()) {
+        margin = 0.05f * window.height;
+    } else if (settings->IsSDRes()) {
+        margin = 0.01f * window.height;
+        extra = 0.04f * window.height;
+    }
+    engine::Sprite* logo = engine::Sprite::createWithSpriteFrameName("AppLogo.png");
+    engine::Sprite* measure = engine::Sprite::createWithSpriteFrameName("Settings.png");
+    if (logo && measure) {
+        float y = window.height - measure->getContentSize().height - logo->getContentSize().height / 2 -
+                  1.5f * margin - extra;
+        logo->setPosition(engine::Vec2(window.width / 2, y));
+        addChild(logo);
+    }
+    _progressBar = CustomSlider::create();
+    if (_progressBar) {
+        using Res = engine::ui::Widget::TextureResType;
+        _progressBar->loadBarTexture("SublevelCompleteOuter.png", Res::PLIST);
+        _progressBar->loadProgressBarTexture("SublevelCompleteInner.png", Res::PLIST);
+        _progressBar->loadSlidBallTextures("", "", "", Res::PLIST);
+        _progressBar->setMaxPercent(100);
+        _progressBar->setPosition(engine::Vec2(window.width / 2, window.height / 3));
+        _progressBar->setTouchEnabled(false);
+        _progressBar->SetInnerColor(engine::Color3B(192, 124, 51));
+        addChild(_progressBar);
+    }
+    setVisible(false);
+    return true;
+}
+
+void LoadingView::LoadDataInUI() {
+    BaseView::LoadDataInUI();
+    if (_background) {
+        std::string picture = GlobalSettingManager::getInstance()->GetBackgroundImageForView();
+        if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(picture))
+            _background->setTexture(texture);
+    }
+    scheduleOnce(engine::schedule_selector(&LoadingView::OnPerformLoadingTasks), 0.1f);
+}
+
+void LoadingView::OnPerformLoadingTasks(float) {
+    if (LoadingManager::GetInstance()->GetLoadingState() != LOADING_STATE_RUNNING) return;
+    _stepCounter = 0;
+    if (_progressBar) _progressBar->setPercent(0);
+    scheduleOnce(engine::schedule_selector(&LoadingView::PerformInitLoadingTasks), 0);
+}
+
+void LoadingView::PerformInitLoadingTasks(float) {
+    int step = _stepCounter++;
+    GameManager* game = GameManager::getInstance();
+    switch (step) {
+        case 0: break;
+        case 1: game->InitializeStep1(); break;
+        case 2: game->InitializeStep2(); break;
+        case 3: game->InitializeStep3(); break;
+        case 4: game->InitializeStep4(); break;
+        case 5: game->InitializeStep5(); break;
+        case 6: PerformInitLoadingTask7(); break;
+        case 7: PerformInitLoadingTask8(); break;
+        case 8: PerformInitLoadingTask9(); break;
+        default: return;
+    }
+    if (_progressBar) _progressBar->setPercent((step + 1) * 10);
+    if (step < 8) scheduleOnce(engine::schedule_selector(&LoadingView::PerformInitLoadingTasks), 0);
+}
+
+void LoadingView::PerformInitLoadingTask7() {
+    FirebaseEventsManager::Init(LocalDBManager::getInstance()->getUserGuid());
+}
+
+void LoadingView::PerformInitLoadingTask8() {
+    LocalDBManager* store = LocalDBManager::getInstance();
+    std::string guid = store->getUserGuid();
+    _UserDetails details{};
+    store->getUserDetails(details);
+    GlobalSettingManager::getInstance()->SetAdsEnabled(details.EnableAds != 0);
+    AdsAdMobManager::Init(guid);
+}
+
+void LoadingView::PerformInitLoadingTask9() {
+    ViewManager::GetInstance()->InitializeViewsAndLoad();
+    LoadingManager::GetInstance()->SetLoadingState(LOADING_STATE_IDLE);
+    Notifications::GetLaunchNotificationType();
+    LocalDBManager::getInstance()->getOtherGameModesData();
+}
+
+void LoadingView::OnDoDailyTasks(EventGuestPerformDailyTasks*) {
+    scheduleOnce(engine::schedule_selector(&LoadingView::OnTriggerDailyTasks), 0);
+}
+
+void LoadingView::OnTriggerDailyTasks(float) {
+    EventHideWait hide;
+    EventManager::FireEvent(hide);
+}
+
+void LoadingView::OnInternetAvailable(EventInternetAvailable*) {
+    GlobalSettingManager* settings = GlobalSettingManager::getInstance();
+    if (!NetworkManager::getInstance()->GetNetworkAvailable() || !settings->GetShowNoInternet()) return;
+    ViewManager* views = ViewManager::GetInstance();
+    views->closePopupView(POPUP_MESSAGE);
+    settings->SetShowNoInternet(false);
+    views->PerformSceneLoadingTasks();
+}
+
+int LoadingView::getBarPercent() const { return _progressBar ? _progressBar->getPercent() : -1; }

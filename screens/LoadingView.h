@@ -1,0 +1,40 @@
+#pragma once
+// The loading screen (view 11): the logo and a progress bar over the month's background. While the loading
+// state is 1 it runs the start-up steps one per frame, the bar going from 10 to 90 percent; the last step
+// creates every other view and routes the login. It stays in the scene for the whole run and also runs the
+// day's tasks of a returning guest and the retry of the offline Facebook route.
+#include "core/BaseView.h"
+
+class CustomSlider;
+class EventGuestPerformDailyTasks;
+class EventInternetAvailable;
+
+class LoadingView : public BaseView {
+public:
+    LoadingView();
+    ~LoadingView() override;
+
+    bool init() override;
+    void LoadDataInUI() override;
+    void UnLoadUITasks() override {}
+
+    void OnPerformLoadingTasks(float);
+    void PerformInitLoadingTasks(float);
+    // Analytics with the player's id.
+    void PerformInitLoadingTask7();
+    // The run's ads flag and the ad bridge.
+    void PerformInitLoadingTask8();
+    // The remaining managers, all views and the login routing.
+    void PerformInitLoadingTask9();
+
+    void OnDoDailyTasks(EventGuestPerformDailyTasks* event);
+    void OnTriggerDailyTasks(float);
+    void OnInternetAvailable(EventInternetAvailable* event);
+
+    int getBarPercent() const;
+    int getStepCounter() const { return _stepCounter; }
+
+private:
+    CustomSlider* _progressBar = nullptr;
+    int _stepCounter = 0;
+};

@@ -1,0 +1,224 @@
+// The database file, its connection and the read and write conventions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/Fixture.h"
+#include "data/LocalDBHelper.h"
+#include "data/LocalDBManager.h"
+#include "engine/base/Log.h"
+#include "tests/data/StoreFixture.h"
+
+namespace {
+
+using storetest::readFile;
+using storetest::StoreTest;
+using storetest::writeFile;
+
+LocalDBHelper* helper() { return LocalDBHelper::getInstance(); }
+LocalDBManager* store() { return LocalDBManager::getInstance(); }
+
+class DatabaseFileTest : public StoreTest {};
+
+TEST_F(DatabaseFileTest, FirstStartCopiesTheTemplateAndWritesTheFirstRows) {
+    std::string templateBytes = readFile(templatePath());
+    ASSERT_TRUE(helper()->CreateLocalDB());
+    EXPECT_EQ(readFile(dbPath()), templateBytes);
+    EXPECT_FALSE(std::filesystem::exists(dbPath() + ".part"));
+    helper()->DeleteLocalDB();
+
+    startStore();
+    EXPECT_TRUE(store()->IsFirstInstall());
+    EXPECT_EQ(store()->getDBVersion(), "5");
+    EXPECT_EQ(store()->getUserGuid(), LEXAVINE_FALLBACK_PLAYER_ID);
+    EXPECT_EQ(store()->getUserFBid(), "0");
+    std::string name, email;
+    store()->getUserFBNameEmail(name, email);
+    EXPECT_EQ(name, "Default");
+    EXPECT_EQ(email, "Default");
+    EXPECT_EQ(store()->getLoginType(), 0);
+
+    _UserInfo info;
+    ASSERT_TRUE(helper()->GetDBUserInfo(info));
+    EXPECT_EQ(info.Guid, LEXAVINE_FALLBACK_PLAYER_ID);
+    EXPECT_EQ(info.Token, "");
+    EXPECT_EQ(info.OsType, 0);
+    EXPECT_EQ(info.IDay, 10);
+    EXPECT_EQ(info.IMonth, 3);
+    EXPECT_EQ(info.IYear, 2026);
+
+    _UserDetails d;
+    ASSERT_TRUE(store()->getUserDetails(d));
+    std::vector<int> balances{d.Coins,     d.Hints,  d.Arrows,    d.Bombs,        d.Rockets,         d.Wheels,
+                              d.BookViews, d.Points, d.EnableAds, d.CurrentBadge, d.CurrentBadgeDays};
+    EXPECT_EQ(balances, (std::vector<int>{500, 5, 5, 5, 5, 5, 0, 0, 1, 1, 0}));
+    EXPECT_EQ(raw().value("SELECT PrevDoubleRewards FROM UserData"), "0");
+
+    bool sound = false, music = false, notif = false;
+    std::string language;
+    ASSERT_TRUE(store()->getUserPreference(sound, music, notif, language));
+    EXPECT_TRUE(sound && music && notif);
+    EXPECT_EQ(language, "en_us");
+}
+
+TEST_F(DatabaseFileTest, LaterStartReusesTheFileAndRunsTheUpgradeCheck) {
+    startStore();
+    ASSERT_TRUE(store()->setUserCoins(123));
+    std::string before = readFile(dbPath());
+    restartStore();
+    EXPECT_FALSE(store()->IsFirstInstall());
+    EXPECT_EQ(store()->getUserGuid(), LEXAVINE_FALLBACK_PLAYER_ID);
+    _UserDetails d;
+    ASSERT_TRUE(store()->getUserDetails(d));
+    EXPECT_EQ(d.Coins, 123);
+    EXPECT_EQ(raw().column("SELECT Guid FROM User").size(), 1u);
+    // Version 5: the upgrade chain changes nothing.
+    EXPECT_EQ(readFile(dbPath()), before);
+}
+
+TEST_F(DatabaseFileTest, EmptyFileCountsAsAbsentAndIsCopiedAgain) {
+    writeFile(dbPath(), "");
+    EXPECT_FALSE(helper()->IsLocalDBPresent());
+    startStore();
+    EXPECT_TRUE(store()->IsFirstInstall());
+    EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "500");
+}
+
+TEST_F(DatabaseFileTest, PresenceNeedsAReadableFile) {
+    EXPECT_FALSE(helper()->IsLocalDBPresent());
+    std::filesystem::create_directory(dbPath());
+    EXPECT_FALSE(helper()->IsLocalDBPresent());
+    std::filesystem::remove(dbPath());
+    writeFile(dbPath(), "x");
+    EXPECT_TRUE(helper()->IsLocalDBPresent());
+}
+
+TEST_F(DatabaseFileTest, MissingTemplateFailsTheFirstStartAndLeavesNoFile) {
+    std::filesystem::remove(templatePath());
+    EXPECT_FALSE(store()->Initialize());
+    EXPECT_TRUE(store()->IsFirstInstall());
+    EXPECT_FALSE(std::filesystem::exists(dbPath()));
+    EXPECT_EQ(store()->getUserGuid(), "");
+}
+
+TEST_F(DatabaseFileTest, CopyReplacesAnExistingFileCompletely) {
+    writeFile(dbPath(), std::string(100000, 'z'));
+    ASSERT_TRUE(helper()->CreateLocalDB());
+    EXPECT_EQ(readFile(dbPath()), readFile(templatePath()));
+}
+
+TEST_F(DatabaseFileTest, OneConnectionUntilTheFileIsDeleted) {
+    startStore();
+    sqlite3* first = nullptr;
+    sqlite3* second = nullptr;
+    ASSERT_TRUE(helper()->GetDBConnection(first));
+    ASSERT_TRUE(helper()->GetDBConnection(second));
+    EXPECT_EQ(first, second);
+    ASSERT_TRUE(store()->setUserCoins(7));
+
+    ASSERT_TRUE(helper()->DeleteLocalDB());
+    EXPECT_FALSE(std::filesystem::exists(dbPath()));
+    ASSERT_TRUE(helper()->CreateLocalDB());
+    int level = 0, sublevel = 0, childlevel = 0;
+    ASSERT_TRUE(helper()->GetCurrentLevelSublevel(level, sublevel, childlevel));
+    EXPECT_EQ(raw().column("SELECT Coins FROM UserData").size(), 0u);  // the fresh template's empty table
+}
+
+TEST_F(DatabaseFileTest, DeleteWithoutAPathFails) { EXPECT_FALSE(helper()->DeleteLocalDB()); }
+
+TEST_F(DatabaseFileTest, FoundRuleAgainstCompletedRule) {
+    startStore();
+    // No badge 999: the found-rule reader keeps its outputs and reports false, the completed-rule one reports true.
+    std::string image = "unchanged";
+    EXPECT_FALSE(helper()->GetGameSublevelBGImage(999, image));
+    EXPECT_EQ(image, "unchanged");
+    _BadgeData badge;
+    badge.Name = "kept";
+    EXPECT_TRUE(helper()->GetBadgeData(999, badge));
+    EXPECT_EQ(badge.Name, "kept");
+    EXPECT_EQ(badge.Id, 0);
+    std::vector<_ChildlevelData> none;
+    EXPECT_TRUE(helper()->GetChildlevelData(999, none));
+    EXPECT_TRUE(none.empty());
+    // A broken statement is an error for both rules.
+    raw().exec("DROP TABLE Badges");
+    EXPECT_FALSE(helper()->GetBadgeData(1, badge));
+}
+
+TEST_F(DatabaseFileTest, StatementListStopsAtItsFirstFailure) {
+    startStore();
+    bool ok = helper()->UpdateDBData({
+        {"UPDATE UserData SET Coins=?", {11}},
+        {"UPDATE NoSuchTable SET Coins=?", {22}},
+        {"UPDATE UserData SET Hints=?", {33}},
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "11");
+    EXPECT_EQ(raw().value("SELECT Hints FROM UserData"), "5");
+}
+
+TEST_F(DatabaseFileTest, FailedWritesLogNothing) {
+    startStore();
+    engine::Log::Capture log;
+    EXPECT_FALSE(helper()->UpdateDBData({{"UPDATE NoSuchTable SET A=?", {1}}}));
+    EXPECT_EQ(log.entries().size(), 0u);
+}
+
+TEST_F(DatabaseFileTest, QuotesAndOtherTextsTravelAsBoundValues) {
+    startStore();
+    std::string name = "O'Brien \"; DROP TABLE User; --", email = "a'b@c";
+    ASSERT_TRUE(store()->setUserNameEmail(name, email));
+    _UserInfo info;
+    ASSERT_TRUE(helper()->GetDBUserInfo(info));
+    EXPECT_EQ(info.Name, name);
+    EXPECT_EQ(info.Email, email);
+}
+
+TEST_F(DatabaseFileTest, WrongPassphraseReadsFalseLogsOnceAndLosesNothing) {
+    startStore();
+    ASSERT_TRUE(store()->setUserCoins(321));
+    std::string bytes = readFile(dbPath());
+
+    LocalDBHelper::destroyInstance();
+    LocalDBManager::destroyInstance();
+    helper()->SetPassphrase(std::string(39, 'W'));
+    engine::Log::Capture log;
+    int coinsBefore = -7;
+    _UserDetails d;
+    d.Coins = coinsBefore;
+    EXPECT_FALSE(store()->getUserDetails(d));
+    EXPECT_EQ(d.Coins, coinsBefore);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].text.rfind("error: ", 0), 0u);
+    EXPECT_EQ(log.entries()[0].text.substr(log.entries()[0].text.size() - 2), "!\n");
+    EXPECT_EQ(log.count("WWWW"), 0u);
+
+    // A start with the wrong key never replaces the file: that would wipe the player's data.
+    EXPECT_FALSE(store()->Initialize());
+    EXPECT_FALSE(store()->IsFirstInstall());
+    EXPECT_FALSE(store()->setUserCoins(1));
+    EXPECT_EQ(readFile(dbPath()), bytes);
+
+    restartStore();
+    _UserDetails back;
+    ASSERT_TRUE(store()->getUserDetails(back));
+    EXPECT_EQ(back.Coins, 321);
+}
+
+TEST_F(DatabaseFileTest, NoPassphraseOrSecretInTheLog) {
+    engine::Log::Capture log;
+    startStore();
+    store()->setUserToken("push-token-123");
+    std::string name = "Name", email = "mail@example.com";
+    store()->setUserNameEmail(name, email);
+    helper()->GetGameSublevelBGImage(999, name);
+    raw().exec("DROP TABLE Level");
+    std::vector<_LevelData> levels;
+    EXPECT_FALSE(store()->getLevelData(levels));
+    EXPECT_EQ(log.count("error: "), 1u);
+    for (const char* secret : {content::kTestPassphrase, LEXAVINE_FALLBACK_PLAYER_ID, "push-token-123",
+                               "mail@example.com"})
+        EXPECT_EQ(log.count(secret), 0u) << secret;
+}
+
+}  // namespace

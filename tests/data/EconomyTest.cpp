@@ -1,0 +1,206 @@
+// The economy: prices, spending, adding, storage before cache, and the change event.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "core/Events.h"
+#include "core/GameManager.h"
+#include "data/EconomyManager.h"
+#include "data/EventEconomyChanged.h"
+#include "data/LocalDBManager.h"
+#include "tests/data/StoreFixture.h"
+
+namespace {
+
+using storetest::StoreTest;
+
+EconomyManager* economy() { return EconomyManager::getInstance(); }
+LocalDBManager* store() { return LocalDBManager::getInstance(); }
+
+class EconomyTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        startStore();
+        ASSERT_TRUE(economy()->Initialize());
+    }
+    std::string stored(const char* column) { return raw().value(std::string("SELECT ") + column + " FROM UserData"); }
+    std::string used(const char* column, const char* table, const char* key, int id) {
+        return raw().value(std::string("SELECT ") + column + " FROM " + table + " WHERE " + key + "=" +
+                           std::to_string(id));
+    }
+};
+
+TEST_F(EconomyTest, PricesOfEveryKind) {
+    std::map<int, int> prices{{0, 100}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 100},
+                              {6, 200}, {7, 300}, {8, 400}, {9, 0}, {-1, 0}, {10, 0}};
+    for (auto& p : prices) EXPECT_EQ(economy()->getCoinsForAction(p.first), p.second) << p.first;
+}
+
+TEST_F(EconomyTest, InitializeReadsTheStoredBalances) {
+    int hints = 0, wheels = 0, points = 0, views = 0;
+    EXPECT_TRUE(economy()->GetCurrentEconomy(hints, wheels, points, views));
+    EXPECT_EQ(std::vector<int>({hints, wheels, points, views}), std::vector<int>({5, 5, 0, 0}));
+    raw().exec("DROP TABLE UserData");
+    EXPECT_FALSE(economy()->Initialize());
+    economy()->GetHints(hints);
+    EXPECT_EQ(hints, 0);  // the cache starts from 0 before the read
+}
+
+TEST_F(EconomyTest, SpendingEveryItemCountsAgainstTheChildlevel) {
+    struct Case {
+        bool (EconomyManager::*use)(int);
+        bool (EconomyManager::*can)() const;
+        const char* balance;
+        const char* counter;
+    } cases[] = {
+        {&EconomyManager::UseHint, &EconomyManager::CanUseHint, "Hints", "HintsUsed"},
+        {&EconomyManager::UseArrow, &EconomyManager::CanUseArrow, "Arrows", "ArrowsUsed"},
+        {&EconomyManager::UseBomb, &EconomyManager::CanUseBomb, "Bombs", "BombsUsed"},
+        {&EconomyManager::UseRocket, &EconomyManager::CanUseRocket, "Rockets", "RocketsUsed"},
+        {&EconomyManager::UseWheel, &EconomyManager::CanUseWheel, "Wheels", "WheelSpinUsed"},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE((economy()->*c.use)(6)) << c.balance;
+        EXPECT_FALSE((economy()->*c.can)()) << c.balance;
+        EXPECT_FALSE((economy()->*c.use)(6)) << c.balance;
+        EXPECT_EQ(stored(c.balance), "0") << c.balance;
+        EXPECT_EQ(used(c.counter, "Childlevel", "Childlevelid", 6), "5") << c.balance;
+    }
+    EXPECT_FALSE(economy()->CanUseBookView());
+    EXPECT_FALSE(economy()->UseBookView(6));
+    EXPECT_TRUE(economy()->IncrementBookViews(1, true));
+    EXPECT_TRUE(economy()->UseBookView(6));
+    EXPECT_EQ(used("BookViewUsed", "Childlevel", "Childlevelid", 6), "1");
+}
+
+TEST_F(EconomyTest, DailyModeCountsAgainstTheDailyPuzzle) {
+    GameManager::getInstance()->SetGameMode(GAMEMODE_DAILY_PUZZLE);
+    EXPECT_TRUE(economy()->UseHint(3));
+    EXPECT_TRUE(economy()->UseCoins(ECONOMY_ARROW, 3));
+    EXPECT_EQ(used("HintsUsed", "DailyPuzzle", "PuzzleId", 3), "1");
+    EXPECT_EQ(used("CoinsUsed", "DailyPuzzle", "PuzzleId", 3), "200");
+    EXPECT_EQ(raw().value("SELECT sum(HintsUsed)+sum(CoinsUsed) FROM Childlevel"), "0");
+}
+
+TEST_F(EconomyTest, OtherGameModesCountNothing) {
+    GameManager::getInstance()->SetGameMode(static_cast<_typeOfGameMode>(2));
+    EXPECT_TRUE(economy()->UseHint(3));
+    EXPECT_EQ(stored("Hints"), "4");
+    EXPECT_EQ(raw().value("SELECT sum(HintsUsed) FROM Childlevel") + raw().value("SELECT sum(HintsUsed) FROM DailyPuzzle"),
+              "00");
+}
+
+TEST_F(EconomyTest, CoinsPayForBoostersDownToZero) {
+    ASSERT_TRUE(economy()->IncrementCoins(-101, true));  // 399
+    EXPECT_FALSE(economy()->CanUseCoins(ECONOMY_ROCKET));
+    EXPECT_FALSE(economy()->UseCoins(ECONOMY_ROCKET, 2));
+    EXPECT_EQ(stored("Coins"), "399");
+    ASSERT_TRUE(economy()->IncrementCoin());
+    EXPECT_TRUE(economy()->CanUseCoins(ECONOMY_ROCKET));
+    EXPECT_TRUE(economy()->UseCoins(ECONOMY_ROCKET, 2));
+    EXPECT_EQ(stored("Coins"), "0");
+    EXPECT_EQ(used("CoinsUsed", "Childlevel", "Childlevelid", 2), "400");
+    EXPECT_TRUE(economy()->UseCoins(ECONOMY_BOOK_VIEW, 2));  // free
+    EXPECT_EQ(used("CoinsUsed", "Childlevel", "Childlevelid", 2), "400");
+}
+
+TEST_F(EconomyTest, AddingMayGoBelowZeroButNotBeyondThirtyTwoBits) {
+    ASSERT_TRUE(economy()->IncrementWheels(-5, true));
+    EXPECT_TRUE(economy()->IncrementWheels(-1, true));
+    EXPECT_EQ(stored("Wheels"), "-1");
+
+    ASSERT_TRUE(economy()->IncrementPoints(INT_MAX, true));
+    EXPECT_FALSE(economy()->IncrementPoints(1, true));
+    EXPECT_EQ(stored("Points"), std::to_string(INT_MAX));
+    int points = 0;
+    economy()->GetPoints(points);
+    EXPECT_EQ(points, INT_MAX);
+
+    ASSERT_TRUE(economy()->IncrementArrows(INT_MIN + 1, true));  // 5 + INT_MIN + 1 fits
+    EXPECT_FALSE(economy()->IncrementArrows(INT_MIN, true));
+    EXPECT_EQ(stored("Arrows"), std::to_string(INT_MIN + 6));
+}
+
+TEST_F(EconomyTest, EveryIncrementWritesItsOwnColumn) {
+    struct Case {
+        bool (EconomyManager::*add)(int, bool);
+        bool (EconomyManager::*addOne)();
+        const char* column;
+        int start;
+    } cases[] = {
+        {&EconomyManager::IncrementHints, &EconomyManager::IncrementHint, "Hints", 5},
+        {&EconomyManager::IncrementArrows, &EconomyManager::IncrementArrows, "Arrows", 5},
+        {&EconomyManager::IncrementBombs, &EconomyManager::IncrementBombs, "Bombs", 5},
+        {&EconomyManager::IncrementRockets, &EconomyManager::IncrementRockets, "Rockets", 5},
+        {&EconomyManager::IncrementWheels, &EconomyManager::IncrementWheel, "Wheels", 5},
+        {&EconomyManager::IncrementBookViews, &EconomyManager::IncrementBookView, "BookViews", 0},
+        {&EconomyManager::IncrementPoints, &EconomyManager::IncrementPoint, "Points", 0},
+        {&EconomyManager::IncrementCoins, &EconomyManager::IncrementCoin, "Coins", 500},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE((economy()->*c.add)(10, true)) << c.column;
+        EXPECT_TRUE((economy()->*c.addOne)()) << c.column;
+        EXPECT_EQ(stored(c.column), std::to_string(c.start + 11)) << c.column;
+    }
+    int value = 0;
+    economy()->GetBombs(value);
+    EXPECT_EQ(value, 16);
+    economy()->GetRockets(value);
+    EXPECT_EQ(value, 16);
+    economy()->GetBookViews(value);
+    EXPECT_EQ(value, 11);
+    economy()->GetArrows(value);
+    EXPECT_EQ(value, 16);
+    economy()->GetWheels(value);
+    EXPECT_EQ(value, 16);
+}
+
+TEST_F(EconomyTest, CacheChangesOnlyAfterTheWriteSucceeded) {
+    raw().exec("DROP TABLE UserData");
+    EXPECT_FALSE(economy()->IncrementCoins(100, true));
+    EXPECT_FALSE(economy()->UseHint(1));
+    EXPECT_FALSE(economy()->UseCoins(ECONOMY_HINT, 1));
+    int hints = 0;
+    economy()->GetHints(hints);
+    EXPECT_EQ(hints, 5);
+    EXPECT_TRUE(economy()->CanUseCoins(ECONOMY_ROCKET));  // still 500 cached
+    EXPECT_EQ(used("HintsUsed", "Childlevel", "Childlevelid", 1), "0");
+}
+
+TEST_F(EconomyTest, WritesFromOtherPathsArriveWithTheNextReload) {
+    ASSERT_TRUE(store()->setUserHints(42));
+    int hints = 0;
+    economy()->GetHints(hints);
+    EXPECT_EQ(hints, 5);
+    EventFBLoginUpdatesAvailable restored;
+    EventManager::FireEvent(restored);
+    economy()->GetHints(hints);
+    EXPECT_EQ(hints, 42);
+}
+
+struct EconomyListener {
+    std::vector<std::string> seen;
+    void OnChanged(EventEconomyChanged* event) {
+        seen.push_back(std::to_string(event->reason) + ":" + event->title + ":" + event->message);
+    }
+};
+
+TEST(EconomyEvent, CarriesReasonTitleAndMessageToEveryListener) {
+    EconomyListener first, second;
+    EventManager::RegisterForEvent(&first, &EconomyListener::OnChanged);
+    EventManager::RegisterForEvent(&second, &EconomyListener::OnChanged);
+    {
+        EventEconomyChanged event(ECONOMY_CHANGED_GRANT, "Reward Video ", "50 Coins have been credited");
+        EventManager::FireEvent(event);
+    }
+    EventManager::UnRegisterForEvent(&first, &EconomyListener::OnChanged);
+    EventEconomyChanged hearts(ECONOMY_CHANGED_HEARTS, "", "");
+    EventManager::FireEvent(hearts);
+    EventManager::UnRegisterForEvent(&second, &EconomyListener::OnChanged);
+    EXPECT_EQ(first.seen, std::vector<std::string>{"1:Reward Video :50 Coins have been credited"});
+    EXPECT_EQ(second.seen, (std::vector<std::string>{"1:Reward Video :50 Coins have been credited", "8::"}));
+    EXPECT_EQ(EventManager::HandlerCount<EventEconomyChanged>(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The loading screen runs the start-up steps in order, one per frame, with its bar from 10 to 90 percent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/Events.h"
+#include "core/GlobalSettingManager.h"
+#include "core/LanguageManager.h"
+#include "core/ViewManager.h"
+#include "data/EconomyManager.h"
+#include "data/LocalDBManager.h"
+#include "screens/LoadingManager.h"
+#include "screens/LoadingView.h"
+#include "tests/core/GameTestSupport.h"
+
+namespace {
+
+class LoadingTest : public gametest::GameTest {
+protected:
+    LoadingView* loading() { return static_cast<LoadingView*>(ViewManager::GetInstance()->GetView(VIEW_LOADING)); }
+};
+
+TEST_F(LoadingTest, StepsRunInOrderOnePerFrame) {
+    ASSERT_TRUE(launch());
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_TRUE(loading()->isVisible());
+    EXPECT_EQ(ViewManager::GetInstance()->GetCurrentViewType(), VIEW_LOADING);
+    gametest::EventCounter<EventLoginSuccess> logins;
+    struct Seen {
+        int bar;
+        bool storeOpen, languageReady, viewsCreated;
+    };
+    std::vector<Seen> frames;
+    const std::string db = writableDir() + "CDB.db";
+    for (int frame = 1; frame <= 16; ++frame) {
+        driver().step();
+        frames.push_back({loading()->getBarPercent(), std::filesystem::exists(db),
+                          !LanguageManager::getInstance()->getLangString("login_guest").empty(),
+                          ViewManager::GetInstance()->IsRegistered(VIEW_FTUE_LAUNCH)});
+    }
+    // The start check runs 0.1 s after the view is shown (frame 6); then one step per frame.
+    std::vector<int> bars;
+    for (const Seen& seen : frames) bars.push_back(seen.bar);
+    EXPECT_EQ(bars, (std::vector<int>{0, 0, 0, 0, 0, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 90}));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(frames[i].bar);
+        EXPECT_EQ(frames[i].storeOpen, frames[i].bar >= 20 && i >= 6);
+        EXPECT_EQ(frames[i].languageReady, frames[i].bar >= 50 && i >= 6);
+        EXPECT_EQ(frames[i].viewsCreated, frames[i].bar == 90);
+    }
+    EXPECT_EQ(LoadingManager::GetInstance()->GetLoadingState(), LOADING_STATE_IDLE);
+    EXPECT_EQ(loading()->getStepCounter(), 9);
+    EXPECT_EQ(logins.count, 1);
+}
+
+TEST_F(LoadingTest, ShowingTheLoadingScreenAgainRunsNoStep) {
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(finishLoading());
+    ViewManager* views = ViewManager::GetInstance();
+    views->switchView(VIEW_FTUE_LAUNCH);
+    views->switchView(VIEW_LOADING);
+    driver().advance(0.5);
+    EXPECT_EQ(loading()->getBarPercent(), 90);
+    EXPECT_EQ(loading()->getStepCounter(), 9);
+}
+
+TEST_F(LoadingTest, AdsFlagFollowsTheStoredBalance) {
+    for (int enableAds : {0, 1, 7}) {
+        SCOPED_TRACE(enableAds);
+        ASSERT_TRUE(launch());
+        ASSERT_TRUE(finishLoading());
+        LocalDBManager::getInstance()->setAdsEnabled(enableAds != 0);
+        if (enableAds == 7) {
+            int hints = 0, arrows = 0, bombs = 0, rockets = 0, coins = 0, points = 0, ads = 7, badge = 1, days = 0;
+            LocalDBManager::getInstance()->setUserDetails(hints, arrows, bombs, rockets, coins, points, ads, badge,
+                                                          days);
+        }
+        endRun();
+        ASSERT_TRUE(launch());
+        ASSERT_TRUE(finishLoading());
+        EXPECT_EQ(GlobalSettingManager::getInstance()->IsAdsEnabled(), enableAds != 0);
+        endRun();
+    }
+}
+
+}  // namespace
