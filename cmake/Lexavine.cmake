@@ -29,16 +29,17 @@ function(lexavine_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   lexavine_warnings(${name})
-  # gtest_discover_tests splits property values on ";", so the list separators are escaped.
   set(env "TZ=UTC" "LEXAVINE_RESOURCES=${LEXAVINE_RESOURCES_DIR}" "LEXAVINE_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${ARG_ENV})
   if(LEXAVINE_SANITIZE)
     # The JVM and OpenSSL keep process-lifetime allocations that the leak checker would report.
     list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
   endif()
-  list(JOIN env "\\;" env)
+  # gtest_discover_tests keeps only the first entry of an ENVIRONMENT list, so the environment is set by a launcher
+  # that both the discovery and every test run go through.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND}" -E env ${env})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${env}")
+    PROPERTIES LABELS "${ARG_LABEL}")
 endfunction()
 
 # A Google Benchmark executable (not run by CTest).
