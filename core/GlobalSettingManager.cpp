@@ -147,9 +147,12 @@ void GlobalSettingManager::GetDatePostXDays(int days, std::string& today, std::s
     };
     engine::Clock& clock = engine::clock();
     engine::LocalTime now = clock.toLocal(clock.nowSeconds());
-    int64_t nowSeconds = clock.fromLocal(now);
     today = format(now);
-    later = format(clock.toLocal(nowSeconds + static_cast<int64_t>(days * 86400.0)));
+    // Calendar days, like the day counts: adding x * 86400 s lands on the wrong date near a daylight-saving change.
+    engine::LocalTime target = now;
+    target.day += days;
+    target.isDst = -1;
+    later = format(clock.toLocal(clock.fromLocal(target)));
 }
 
 bool GlobalSettingManager::IsTimeForInviteAction() {

@@ -77,6 +77,43 @@ TEST(DayCounts, WholeCalendarDaysToToday) {
     GlobalSettingManager::destroyInstance();
 }
 
+TEST(DayCounts, DatePostXDaysCountsCalendarDaysAcrossDaylightSaving) {
+    engine::ManualClock clock;
+    engine::setClock(&clock);
+    ZoneGuard zone("America/New_York");
+    auto at = [](int day, int month, int hour, int minute) {
+        engine::LocalTime local{};
+        local.year = 2026;
+        local.month = month;
+        local.day = day;
+        local.hour = hour;
+        local.minute = minute;
+        local.isDst = -1;
+        return engine::clock().fromLocal(local);
+    };
+    struct Case {
+        int64_t now;
+        int days;
+        const char *today, *later;
+    };
+    // 86400 s after 23:30 on 7 March (a 23-hour day follows) is already 9 March; after 00:30 on 1 November
+    // (a 25-hour day) it is still 1 November.
+    const Case cases[] = {
+        {at(7, 3, 23, 30), 1, "2026-03-07", "2026-03-08"},
+        {at(1, 11, 0, 30), 1, "2026-11-01", "2026-11-02"},
+        {at(7, 3, 23, 30), 1151, "2026-03-07", "2029-05-01"},
+    };
+    for (const Case& c : cases) {
+        clock.set(c.now);
+        std::string today, later;
+        GlobalSettingManager::getInstance()->GetDatePostXDays(c.days, today, later);
+        EXPECT_EQ(today, c.today);
+        EXPECT_EQ(later, c.later);
+    }
+    engine::setClock(nullptr);
+    GlobalSettingManager::destroyInstance();
+}
+
 TEST(RunState, ScaleFactorsByLayoutClassAndUntouchedWithoutOne) {
     GlobalSettingManager* settings = GlobalSettingManager::getInstance();
     float x = 7, y = 8;

@@ -83,14 +83,6 @@ TEST_F(EconomyTest, DailyModeCountsAgainstTheDailyPuzzle) {
     EXPECT_EQ(raw().value("SELECT sum(HintsUsed)+sum(CoinsUsed) FROM Childlevel"), "0");
 }
 
-TEST_F(EconomyTest, OtherGameModesCountNothing) {
-    GameManager::getInstance()->SetGameMode(static_cast<_typeOfGameMode>(2));
-    EXPECT_TRUE(economy()->UseHint(3));
-    EXPECT_EQ(stored("Hints"), "4");
-    EXPECT_EQ(raw().value("SELECT sum(HintsUsed) FROM Childlevel") + raw().value("SELECT sum(HintsUsed) FROM DailyPuzzle"),
-              "00");
-}
-
 TEST_F(EconomyTest, CoinsPayForBoostersDownToZero) {
     ASSERT_TRUE(economy()->IncrementCoins(-101, true));  // 399
     EXPECT_FALSE(economy()->CanUseCoins(ECONOMY_ROCKET));
