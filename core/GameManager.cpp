@@ -4,8 +4,13 @@
 #include "core/LanguageManager.h"
 #include "data/EconomyManager.h"
 #include "data/LocalDBManager.h"
+#include "minigames/FreeHeartManager.h"
+#include "play/DailyPuzzleManager.h"
 #include "screens/LoginManager.h"
+#include "server/ServerCommands.h"
+#include "services/LocalNotificationManager.h"
 #include "services/NetworkManager.h"
+#include "services/PNotificationManager.h"
 
 GameManager* GameManager::ptrGameMgr = nullptr;
 
@@ -27,13 +32,22 @@ void GameManager::InitializeStep1() {
 void GameManager::InitializeStep3() {
     EconomyManager::getInstance()->Initialize();
     AudioManager::getInstance()->Initialize();
+    FreeHeartManager::getInstance()->Initialize();
 }
 
-void GameManager::InitializeStep4() { LanguageManager::getInstance()->Initialize(); }
+void GameManager::InitializeStep4() {
+    LanguageManager::getInstance()->Initialize();
+    PNotificationManager::getInstance()->Initialize();
+}
 
-void GameManager::InitializeStep5() {}
+void GameManager::InitializeStep5() {
+    DailyPuzzleManager::getInstance()->Initialize();
+    GlobalCommandsManager::getInstance()->Initialize();
+    LocalNotificationManager::getInstance()->Initialize();
+}
 
 void GameManager::Initialize() {
+    // Every step but the free hearts.
     InitializeStep1();
     EconomyManager::getInstance()->Initialize();
     AudioManager::getInstance()->Initialize();

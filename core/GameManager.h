@@ -12,13 +12,13 @@ public:
     // Network monitor, then the database.
     void InitializeStep1();
     void InitializeStep2() {}
-    // Economy, audio.
+    // Economy, audio, then the free-heart catch-up.
     void InitializeStep3();
-    // Language tables.
+    // Language tables, then the push-token and launch-notification callbacks.
     void InitializeStep4();
-    // The daily puzzle, the server-wide commands and the local reminders (none of them part of the game yet).
+    // The daily puzzle, the server-wide commands, then the local reminders.
     void InitializeStep5();
-    // Every step in one call; nothing in the game uses it.
+    // Every step but the free hearts in one call; nothing in the game uses it.
     void Initialize();
 
     void SetGameMode(_typeOfGameMode mode) { _gameMode = mode; }

@@ -31,6 +31,8 @@ public:
     std::string getTitle() const;
     std::string getMessage() const;
     bool areButtonsShown() const;
+    // Yes, the spacer and No, in this order.
+    engine::Menu* getButtonMenu() const { return _buttons; }
 
 private:
     void setTexts(const std::string& title, const std::string& message, bool showClose);

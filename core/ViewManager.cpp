@@ -16,10 +16,16 @@
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
+#include "play/DailyPuzzleManager.h"
+#include "play/LevelManager.h"
+#include "rewards/DailyRewardManager.h"
 #include "screens/FTUELaunchView.h"
 #include "screens/LoadingView.h"
 #include "screens/LoginManager.h"
+#include "services/AdManager.h"
+#include "services/BannerAdManager.h"
 #include "services/FirebaseEventsManager.h"
+#include "services/LocalNotificationManager.h"
 #include "services/NetworkManager.h"
 
 ViewManager* ViewManager::ptrViewMgr = nullptr;
@@ -281,8 +287,16 @@ void ViewManager::OnCloseAppYes() {
 
 void ViewManager::OnLoginSuccess(EventLoginSuccess* event) {
     if (!event) return;
+    LevelManager::getInstance()->Initialize();
+    AdManager::getInstance()->Initialize();
+    BannerAdManager::getInstance()->Initialize();
     switchView(VIEW_LAUNCH);
-    GlobalSettingManager::getInstance()->SetWaitForUserData(false);
+    GlobalSettingManager* settings = GlobalSettingManager::getInstance();
+    settings->SetWaitForUserData(false);
+    DailyRewardManager::getInstance()->Initialize();
+    DailyPuzzleManager::getInstance()->Initialize();
+    // On Android the reminders were made by their own start-up step.
+    if (settings->IsIOS()) LocalNotificationManager::getInstance()->CreateLocalNotifications();
     EventHideWait hide;
     EventManager::FireEvent(hide);
 }

@@ -5,8 +5,10 @@
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
 #include "screens/LoginManager.h"
+#include "server/ServerCommands.h"
 #include "services/FirebaseEventsManager.h"
 #include "services/NetworkManager.h"
+#include "services/PNotificationManager.h"
 
 FTUELaunchController::FTUELaunchController(FTUELaunchView* view, FTUELaunchModel* model) : _view(view), _model(model) {
     EventManager::RegisterForEvent(this, &FTUELaunchController::OnFBLoginSuccess);
@@ -47,6 +49,8 @@ void FTUELaunchController::StartGame(_enumClientLoginType type) {
     settings->SetLoggedIn(true);
     settings->setFirstLogin(false);
     LocalDBManager::getInstance()->setLoginType(type);
+    UserCommandsManager::getInstance()->Initialize();
+    if (type == LOGIN_FACEBOOK) PNotificationManager::getInstance()->SendNotifyToken();
     // The Facebook route is over once its login completes; a later return from the background re-enters again.
     settings->SetFBLogin(false);
     EventLoginSuccess success;
@@ -102,6 +106,7 @@ void FTUELaunchController::OnFBLoginSuccess(EventFBLoginSuccess* event) {
     ProcessLogin(LOGIN_FACEBOOK, event->fbid, event->name, event->email);
     settings->SetLoggedIn(true);
     settings->SetFBLogin(false);
+    UserCommandsManager::getInstance()->Initialize();
 }
 
 void FTUELaunchController::OnFBLoginFailure(EventFBLoginFailure* event) {

@@ -9,7 +9,14 @@
 #include "engine/base/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
+#include "minigames/GuessBirdManager.h"
+#include "minigames/GuessWordManager.h"
+#include "play/DailyPuzzleManager.h"
+#include "rewards/DailyRewardManager.h"
+#include "rewards/QuestManager.h"
+#include "rewards/RatingManager.h"
 #include "screens/LoadingManager.h"
+#include "server/ServerCommands.h"
 #include "services/AdsAdMobManager.h"
 #include "services/FirebaseEventsManager.h"
 #include "services/NetworkManager.h"
@@ -110,10 +117,14 @@ void LoadingView::PerformInitLoadingTask8() {
 }
 
 void LoadingView::PerformInitLoadingTask9() {
+    QuestManager::getInstance()->Initialize();
     ViewManager::GetInstance()->InitializeViewsAndLoad();
+    RatingManager::GetInstance()->Initialize();
     LoadingManager::GetInstance()->SetLoadingState(LOADING_STATE_IDLE);
     Notifications::GetLaunchNotificationType();
     LocalDBManager::getInstance()->getOtherGameModesData();
+    GuessWordManager::getInstance()->Initialize();
+    GuessBirdManager::getInstance()->Initialize();
 }
 
 void LoadingView::OnDoDailyTasks(EventGuestPerformDailyTasks*) {
@@ -121,6 +132,9 @@ void LoadingView::OnDoDailyTasks(EventGuestPerformDailyTasks*) {
 }
 
 void LoadingView::OnTriggerDailyTasks(float) {
+    DailyRewardManager::getInstance()->Initialize();
+    DailyPuzzleManager::getInstance()->Initialize();
+    UserCommandsManager::getInstance()->Initialize();
     EventHideWait hide;
     EventManager::FireEvent(hide);
 }

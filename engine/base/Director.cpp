@@ -120,7 +120,8 @@ void Director::startAnimation() {
 
 void Director::end() {
     if (_ended) return;
-    if (_inStep)
+    // A step or an input handler may still be working on the scene: it goes once they return.
+    if (_inStep || _eventDispatcher->isDispatching())
         _endPending = true;
     else
         finishEnd();

@@ -43,8 +43,8 @@ public:
     void stopAnimation();
     void startAnimation();
     bool isAnimating() const { return _animating; }
-    // Acts after the current step (at once between steps): the scene exits with cleanup and is released,
-    // listeners are removed, end hooks run (HTTP, audio); later steps do nothing.
+    // Acts after the current step or input dispatch (at once otherwise): the scene exits with cleanup and is
+    // released, listeners are removed, end hooks run (HTTP, audio); later steps do nothing.
     void end();
     bool isEnded() const { return _ended; }
     bool isEndPending() const { return _endPending; }

@@ -44,6 +44,7 @@ void Scheduler::schedule(const Callback& callback, const void* owner, const std:
                 std::max(0.0, double(interval)),
                 std::max(0.0, double(delay)),
                 0,
+                0,
                 repeat,
                 0,
                 currentStep()};
@@ -136,9 +137,13 @@ void Scheduler::runTimers(double dt) {
         Timer& t = it->second;
         if (t.armedStep < step && !paused(t.node)) {
             t.elapsed += dt;
+            t.sinceFiring += dt;
             const double target = (t.fired == 0 && t.delay > 0) ? t.delay : t.interval;
             if (t.elapsed >= target - kTolerance) {
-                const float argument = static_cast<float>(t.elapsed);
+                // A kept surplus counts towards the next firing but not towards its argument, so the
+                // arguments add up to the time that passed.
+                const float argument = static_cast<float>(t.sinceFiring);
+                t.sinceFiring = 0;
                 const double surplus = t.elapsed - target;
                 t.elapsed = (surplus > 0 && surplus < t.interval) ? surplus : 0;
                 ++t.fired;

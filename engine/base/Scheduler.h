@@ -66,6 +66,7 @@ private:
         std::string key;
         Node* node;
         double interval, delay, elapsed = 0;
+        double sinceFiring = 0;  // the callback's argument: time since arming or the previous firing
         unsigned repeat;
         unsigned fired = 0;
         uint64_t armedStep;

@@ -23,6 +23,25 @@ struct Retained {
 };
 }  // namespace
 
+// Marks a dispatch; an end() asked for by a handler takes effect when the outermost dispatch returns, so the scene
+// is not torn down beneath the handler.
+class EventDispatcher::DispatchScope {
+public:
+    explicit DispatchScope(EventDispatcher& dispatcher) : _dispatcher(dispatcher) { ++_dispatcher._dispatchDepth; }
+    ~DispatchScope() {
+        if (--_dispatcher._dispatchDepth > 0) return;
+        Director* director = Director::existingInstance();
+        if (director && director->getEventDispatcher() == &_dispatcher && director->isEndPending() &&
+            !director->isInFrameStep())
+            director->end();
+    }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+private:
+    EventDispatcher& _dispatcher;
+};
+
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -134,6 +153,7 @@ const std::vector<EventListener*>& EventDispatcher::sortedListeners() {
 
 void EventDispatcher::touchBegan(int id, const Vec2& location) {
     if (!_enabled) return;
+    DispatchScope scope(*this);
     if (_touches.count(id)) touchCancelled(id, location);  // a lost end: the old claims must not leak
     Touch* touch = Touch::create(id, location);
     touch->retain();
@@ -163,6 +183,7 @@ void EventDispatcher::finishTouch(int id, const Vec2& location, Phase phase) {
     if (!_enabled && phase != Phase::CANCELLED) return;
     auto it = _touches.find(id);
     if (it == _touches.end()) return;
+    DispatchScope scope(*this);
     ActiveTouch active = it->second;
     if (phase != Phase::MOVED) _touches.erase(it);
     Touch* touch = active.touch;
@@ -210,12 +231,14 @@ void EventDispatcher::keyPressed(KeyCode key) {
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
-    if (!_enabled) return;
+    // Also while disabled: a key released then is up, and its next press is a press, not a repeat.
     _keysDown.erase(static_cast<int>(key));
+    if (!_enabled) return;
     dispatchKey(key, false);
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    DispatchScope scope(*this);
     Retained snapshot(sortedListeners());
     EventKeyboard event(key, pressed);
     for (EventListener* l : snapshot.list) {

@@ -49,8 +49,11 @@ public:
     // Input is dropped while disabled (animation stopped).
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
+    // True while a handler runs; Director::end() waits for the dispatch to return.
+    bool isDispatching() const { return _dispatchDepth > 0; }
 
 private:
+    class DispatchScope;
     struct ActiveTouch {
         Touch* touch;                          // retained
         std::vector<EventListener*> claimers;  // retained
@@ -72,6 +75,7 @@ private:
     std::map<int, ActiveTouch> _touches;
     std::set<int> _keysDown;
     bool _enabled = true;
+    int _dispatchDepth = 0;
 };
 
 }  // namespace engine

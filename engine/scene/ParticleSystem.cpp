@@ -12,10 +12,18 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+// Our effects use a few hundred; a description asking for more is broken and would only exhaust memory.
+constexpr int kMaxParticles = 10000;
 
 float number(const ValueMap& dict, const char* key, float fallback = 0) {
     auto it = dict.find(key);
     return it == dict.end() ? fallback : it->second.asFloat();
+}
+
+// Whole-number keys: a real value is truncated with clamping (NaN gives 0), never cast out of range.
+int integer(const ValueMap& dict, const char* key, int fallback = 0) {
+    auto it = dict.find(key);
+    return it == dict.end() ? fallback : it->second.asInt();
 }
 
 Color4F color(const ValueMap& dict, const std::string& prefix) {
@@ -52,10 +60,15 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& directory, const std::string& name) {
     if (!Node::init()) return false;
-    int total = static_cast<int>(number(d, "maxParticles"));
+    int total = integer(d, "maxParticles");
     float life = number(d, "particleLifespan");
     if (total <= 0) {
         logWithTag(LogLevel::Error, "particles", "particle description '%s' has no particles", name.c_str());
+        return false;
+    }
+    if (total > kMaxParticles) {
+        logWithTag(LogLevel::Error, "particles", "particle description '%s' asks for %d particles (at most %d)",
+                   name.c_str(), total, kMaxParticles);
         return false;
     }
 
@@ -83,9 +96,9 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     _totalParticles = total;
     _particles.reserve(static_cast<std::size_t>(total));
     _duration = number(d, "duration", DURATION_INFINITY);
-    _emitterMode = static_cast<int>(number(d, "emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
-    _blendFunc.src = static_cast<unsigned>(number(d, "blendFuncSource", 770));
-    _blendFunc.dst = static_cast<unsigned>(number(d, "blendFuncDestination", 771));
+    _emitterMode = integer(d, "emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    _blendFunc.src = static_cast<unsigned>(integer(d, "blendFuncSource", 770));
+    _blendFunc.dst = static_cast<unsigned>(integer(d, "blendFuncDestination", 771));
 
     _angle = number(d, "angle");
     _angleVar = number(d, "angleVariance");

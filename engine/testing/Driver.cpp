@@ -14,6 +14,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"
 
@@ -68,6 +69,9 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
         if (_options.linkClock) _linked = _ownClock.get();
     }
     Application::clearOpenedUrls();
+    FileUtils* files = FileUtils::getInstance();
+    if (!_options.resourceRoot.empty()) files->setDefaultResourceRootPath(_options.resourceRoot);
+    if (!_options.writablePath.empty()) files->setWritablePath(_options.writablePath);
     for (auto& hook : setupHooks()) hook(_options);
 }
 

@@ -4,7 +4,8 @@
 // origin bottom-left, y up) between steps, dispatched at once; queries the tree and the last frame's draw list.
 //
 // Constructing a Driver resets the engine singletons (Director::reset(), which also runs every module's reset
-// hook), installs the headless view of the frame size and captures the log; the destructor resets again.
+// hook), installs the headless view of the frame size, points FileUtils at the options' resource root and writable
+// path (those given) and captures the log; the destructor resets again.
 //
 // Extension points for other modules:
 //  - registerTextReader: how textOf() reads a node kind's text (Label, ui::Text, RichText, Button title ...).

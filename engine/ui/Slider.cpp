@@ -109,12 +109,12 @@ bool Slider::onTouchBegan(Touch* touch, Event* event) {
 
 void Slider::onTouchMoved(Touch* touch, Event* event) {
     Widget::onTouchMoved(touch, event);
-    percentFromTouch(touch->getLocation());
+    if (!isTouchTakenOver()) percentFromTouch(touch->getLocation());
 }
 
 void Slider::onTouchEnded(Touch* touch, Event* event) {
     Widget::onTouchEnded(touch, event);
-    report(EventType::ON_SLIDEBALL_UP);
+    report(isTouchTakenOver() ? EventType::ON_SLIDEBALL_CANCEL : EventType::ON_SLIDEBALL_UP);
 }
 
 void Slider::onTouchCancelled(Touch* touch, Event* event) {

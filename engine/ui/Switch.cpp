@@ -86,6 +86,11 @@ bool Switch::onTouchBegan(Touch* touch, Event* event) {
 
 void Switch::onTouchMoved(Touch* touch, Event* event) {
     Layout::onTouchMoved(touch, event);
+    if (isTouchTakenOver()) {
+        _dragging = false;
+        placeThumb(thumbX(_on));
+        return;
+    }
     if (!_dragging && std::fabs(touch->getLocation().x - touch->getStartLocation().x) > kDragThreshold) _dragging = true;
     if (_dragging)
         placeThumb(thumbX(_on) + (convertToNodeSpace(touch->getLocation()).x - convertToNodeSpace(touch->getStartLocation()).x));
@@ -95,7 +100,9 @@ void Switch::onTouchEnded(Touch* touch, Event* event) {
     Layout::onTouchEnded(touch, event);
     bool dragged = _dragging;
     _dragging = false;
-    if (dragged) setOn(convertToNodeSpace(touch->getLocation()).x >= getContentSize().width / 2);
+    if (isTouchTakenOver())
+        placeThumb(thumbX(_on));
+    else if (dragged) setOn(convertToNodeSpace(touch->getLocation()).x >= getContentSize().width / 2);
     else if (hitTest(touch->getLocation())) setOn(!_on);
     else placeThumb(thumbX(_on));
 }

@@ -91,6 +91,9 @@ protected:
     // Offers the phase to the widget ancestors (when propagation is on); true when one took the touch over.
     bool propagateTouchEvent(TouchEventType type, Touch* touch);
     bool isAncestorsVisible() const;
+    // The current touch was taken over by a scroll container (the widget got CANCELED): kinds that act on moves
+    // or on release must not act on it any more.
+    bool isTouchTakenOver() const { return _takenOver; }
     // Claim rules of a began, without the touch-enabled flag (containers check it themselves).
     bool acceptsPoint(const Vec2& worldPoint) const;
     void emit(TouchEventType type);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -137,6 +138,56 @@ TEST_F(Frame, AnimationIntervalIsTheDefaultStep) {
     EXPECT_NEAR(director()->getDeltaTime(), 1.0 / 30, 1e-12);
     EXPECT_EQ(director()->getTotalFrames(), 1u);
 }
+
+// A node removing itself from inside one of its own callbacks is freed there (only the scene held it); nothing of
+// it may run or be touched afterwards (ASan builds check the touching).
+enum class Own { Timer, Update, TouchBegan, TouchEnded };
+
+class FreedInItsOwnCallback : public EngineTest, public ::testing::WithParamInterface<Own> {};
+
+TEST_P(FreedInItsOwnCallback, LeavesNothingBehind) {
+    struct Self : Node {
+        Trace* trace;
+        Own own;
+        void update(float) override { callback(Own::Update); }
+        void callback(Own where) {
+            trace->add("callback");
+            if (where == own) removeFromParent();
+        }
+        ~Self() override { trace->add("freed"); }
+    };
+    auto* node = new Self();
+    node->init();
+    node->autorelease();
+    node->trace = &trace;
+    node->own = GetParam();
+    scene->addChild(node);
+    driver.step();  // the pool's reference goes: the scene is the only holder
+    trace.events.clear();
+    node->scheduleUpdate();
+    node->schedule([node](float) { node->callback(Own::Timer); }, "first");
+    node->schedule([&](float) { trace.add("later timer"); }, "second");
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [node](Touch*, Event*) {
+        node->callback(Own::TouchBegan);
+        return true;
+    };
+    l->onTouchEnded = [node](Touch*, Event*) { node->callback(Own::TouchEnded); };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+    const bool byTouch = GetParam() == Own::TouchBegan || GetParam() == Own::TouchEnded;
+    if (byTouch) driver.tap({0, 0});
+    driver.stepFrames(2);
+    ASSERT_FALSE(trace.events.empty());
+    const auto freed = std::find(trace.events.begin(), trace.events.end(), "freed");
+    ASSERT_NE(freed, trace.events.end());
+    // The first callback of the step (update, or began) or the second one (a timer after the update, ended).
+    const bool first = GetParam() == Own::Update || GetParam() == Own::TouchBegan;
+    EXPECT_EQ(freed - trace.events.begin(), first ? 1 : 2) << "freed right in the callback";
+    EXPECT_EQ(freed + 1, trace.events.end()) << "nothing of the node ran afterwards";
+}
+
+INSTANTIATE_TEST_SUITE_P(Callbacks, FreedInItsOwnCallback,
+                         ::testing::Values(Own::Timer, Own::Update, Own::TouchBegan, Own::TouchEnded));
 
 using MainThreadQueue = EngineTest;
 

@@ -1,5 +1,10 @@
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "EngineTestSupport.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
 #include "engine/input/EventListenerTouch.h"
 
 using namespace engine;
@@ -140,6 +145,37 @@ TEST_F(DriverTest, CapturesTheLogAndResetsSingletonsForTheNextDriver) {
         EXPECT_EQ(Director::getInstance()->getScheduler()->timerCount(), 0u);
         EXPECT_EQ(Director::getInstance()->getTotalFrames(), 0u);
     }
+}
+
+TEST(DriverFiles, PointsFileUtilsAtTheGivenResourceRootAndWritablePath) {
+    char tmpl[] = "/tmp/lexavine-driver-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string resources = dir + "/res", writable = dir + "/save";
+    std::filesystem::create_directories(resources + "/data");
+    FileUtils* files = FileUtils::getInstance();
+    const std::string oldRoot = files->getDefaultResourceRootPath(), oldWritable = files->getWritablePath();
+    ASSERT_TRUE(files->writeStringToFile("packaged", resources + "/data/CDB.db"));
+    {
+        engine::testing::DriverOptions o;
+        o.resourceRoot = resources;
+        o.writablePath = writable;
+        engine::testing::Driver driver(o);
+        EXPECT_EQ(files->getDefaultResourceRootPath(), resources + "/");
+        EXPECT_EQ(files->getStringFromFile("data/CDB.db"), "packaged");
+        EXPECT_EQ(files->getWritablePath(), writable + "/");
+        EXPECT_TRUE(files->isDirectoryExist(writable));
+    }
+    {
+        // Options left empty keep what the test set up itself.
+        files->setWritablePath(dir + "/own");
+        engine::testing::Driver driver;
+        EXPECT_EQ(files->getWritablePath(), dir + "/own/");
+        EXPECT_EQ(files->getDefaultResourceRootPath(), resources + "/");
+    }
+    files->setDefaultResourceRootPath(oldRoot);
+    files->setWritablePath(oldWritable);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DriverTest, RunUntilStepsUntilThePredicateHolds) {

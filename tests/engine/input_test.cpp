@@ -230,6 +230,42 @@ TEST_F(Touches, CleanupRemovesTheSubtreesListenersAndCancelReachesClaimers) {
     EXPECT_EQ(dispatcher()->listenerCount(), before);
 }
 
+enum class Phase { Began, Moved, Ended, KeyReleased };
+
+class EndFromAHandler : public Touches, public ::testing::WithParamInterface<Phase> {};
+
+TEST_P(EndFromAHandler, TakesEffectOnceTheDispatchReturns) {
+    Node* node = addNode();
+    driver.step();  // only the scene holds the node now
+    bool sceneKeptInHandler = false;
+    auto endHere = [&](Phase phase) {
+        if (phase != GetParam()) return;
+        director()->end();
+        sceneKeptInHandler = director()->getRunningScene() == scene && node->isRunning();
+        node->setPosition(1, 1);  // the handler may still use its node
+    };
+    auto* touch = onNode(node, "n");
+    touch->onTouchBegan = [&](Touch*, Event*) {
+        endHere(Phase::Began);
+        return true;
+    };
+    touch->onTouchMoved = [&](Touch*, Event*) { endHere(Phase::Moved); };
+    touch->onTouchEnded = [&](Touch*, Event*) { endHere(Phase::Ended); };
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](KeyCode, Event*) { endHere(Phase::KeyReleased); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, node);
+    driver.touchBegin(0, {0, 0});
+    driver.touchMove(0, {1, 1});
+    driver.touchEnd(0, {1, 1});
+    driver.back();
+    EXPECT_TRUE(sceneKeptInHandler);
+    EXPECT_TRUE(driver.ended());
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, EndFromAHandler,
+                         ::testing::Values(Phase::Began, Phase::Moved, Phase::Ended, Phase::KeyReleased));
+
 class Keys : public EngineTest {
 protected:
     EventListenerKeyboard* listen(const std::string& name) {
@@ -262,6 +298,16 @@ TEST_F(Keys, StopPropagationEndsTheKeyAndRepeatsAddNoPresses) {
     driver.keyPress(KeyCode::ENTER);  // auto-repeat
     driver.keyRelease(KeyCode::ENTER);
     EXPECT_EQ(trace.events, (std::vector<std::string>{"first:down35", "second:down35", "first:up"}));
+}
+
+TEST_F(Keys, AKeyReleasedWhileStoppedIsUpAgain) {
+    director()->getEventDispatcher()->addEventListenerWithFixedPriority(listen("game"), 1);
+    driver.keyPress(KeyCode::BACK);
+    director()->stopAnimation();  // e.g. the app went to the background with the key held
+    driver.keyRelease(KeyCode::BACK);
+    director()->startAnimation();
+    driver.back();
+    EXPECT_EQ(trace.events, (std::vector<std::string>{"game:down6", "game:down6", "game:up6"}));
 }
 
 }  // namespace

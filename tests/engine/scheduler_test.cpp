@@ -128,9 +128,10 @@ TEST_F(Timers, ArmedInsideAStepIsFirstConsideredInTheNextStep) {
 TEST_F(Timers, SurplusIsKeptBelowTheIntervalAndDroppedOtherwise) {
     struct Case {
         double longFrame;
-        int framesToNext;  // frames of 1/60 after the long frame until the next firing
+        int framesToNext;     // frames of 1/60 after the long frame until the next firing
+        double nextArgument;  // time since the long frame's firing: a kept surplus is not counted twice
     };
-    for (Case c : {Case{1.4, 36}, Case{2.5, 60}, Case{1.0, 60}}) {
+    for (Case c : {Case{1.4, 36, 0.6}, Case{2.5, 60, 1.0}, Case{1.0, 60, 1.0}}) {
         Node* node = addNode();
         std::vector<float> args;
         std::vector<uint64_t> frames;
@@ -149,6 +150,7 @@ TEST_F(Timers, SurplusIsKeptBelowTheIntervalAndDroppedOtherwise) {
         driver.step();
         ASSERT_EQ(args.size(), 2u) << c.longFrame;
         EXPECT_EQ(frames[1], longFrameNumber + c.framesToNext);
+        EXPECT_NEAR(args[1], c.nextArgument, 1e-4) << c.longFrame;
         node->removeFromParent();
     }
 }

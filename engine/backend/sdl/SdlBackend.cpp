@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
@@ -186,6 +188,8 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
         logWithTag(LogLevel::Error, kTag, "cannot start SDL: %s", SDL_GetError());
         return 1;
     }
+    // Offscreen runs (captures, automation, machines without a display) record sound instead of playing it.
+    if (offscreen) AudioEngine::setBackend(std::make_shared<RecordingAudio>());
     TextureCache::setDecodeImages(true);
     GLView::setDefaultFrameSize(options.frameSize);
     const float windowScale = options.windowScale;
@@ -235,6 +239,7 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
         director->end();
     }
     Director::reset();  // releases the view, its renderer and window before SDL goes
+    if (offscreen) AudioEngine::setBackend(nullptr);
     g_view = nullptr;
     Renderer::setCurrent(nullptr);
     TextureCache::setDecodeImages(false);

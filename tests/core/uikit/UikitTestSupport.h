@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,5 +73,7 @@ inline const LayoutClass kLayoutClasses[] = {
     {"mid", engine::Size(640, 1136)},
     {"SSD", engine::Size(1125, 2436)},
 };
+
+inline void PrintTo(const LayoutClass& layout, std::ostream* out) { *out << layout.name; }
 
 }  // namespace uikittest

@@ -2,6 +2,9 @@
 // orientation and clipping.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Director.h"
 #include "engine/base/MainThread.h"
@@ -207,6 +210,19 @@ TEST(Offscreen, ClippingShowsChildrenOnlyInsideTheStencil) {
     // Inside the dot yellow, outside black; the inverted clip hides its band and shows the rest.
     expectPixels(frame, {{100, 100, kYellow}, {100, 135, kYellow}, {100, 150, kBlack}, {20, 180, kBlack},
                          {10, 10, kBlack}, {10, 30, kBlue}});
+}
+
+TEST(Offscreen, SoundIsRecordedNotPlayed) {
+    // With the dummy driver a mixer device would open, so only the offscreen rule keeps SDL audio closed.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    bool audioOpened = true;
+    Image frame;
+    runOffscreen(frame, [&](Scene*) {
+        AudioEngine::getInstance()->setEffectsVolume(0.5f);
+        audioOpened = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    });
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_FALSE(audioOpened);
 }
 
 }  // namespace

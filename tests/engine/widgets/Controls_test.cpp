@@ -107,4 +107,45 @@ TEST_F(SliderTest, TouchesSetThePercentUnlessTouchIsOff) {
     EXPECT_EQ(slider->getPercent(), 75);
 }
 
+// A vertical scroll view that takes a drag over from the control under the finger: the control got CANCELED and
+// must neither toggle nor slide for that touch.
+class ScrolledControl : public widgettest::WidgetTest {
+protected:
+    // Shows the control centred at world (540, 960) while the container is at the top.
+    void place(ui::Widget* control) {
+        control->setPosition(200, 800);
+        view->addChild(control);
+    }
+    ui::ScrollView* view = addScrollView();
+};
+
+TEST_F(ScrolledControl, ADraggedSwitchDoesNotToggle) {
+    auto* control = ui::Switch::create(sprite(100, 40), sprite(100, 41), sprite(100, 42), sprite(40, 40));
+    int reports = 0;
+    control->setValueChangedCallback([&](Ref*) { ++reports; });
+    place(control);
+    // Released still over the switch (it moved up with the container).
+    driver.swipe({Vec2(540, 960), Vec2(540, 1010)}, 5);
+    ASSERT_TRUE(view->getInnerContainerPosition().y > -600);
+    EXPECT_EQ(reports, 0);
+    EXPECT_TRUE(control->isOn());
+    driver.tap(Vec2(540, 1000));  // a plain tap still toggles
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(control->isOn());
+}
+
+TEST_F(ScrolledControl, ADraggedSliderKeepsItsPercentAndReportsACancel) {
+    auto* slider = ui::Slider::create();
+    slider->loadBarTexture(picture("bar.png", 200, 20));
+    std::vector<ui::Slider::EventType> events;
+    slider->addEventListener([&](Ref*, ui::Slider::EventType type) { events.push_back(type); });
+    place(slider);
+    // Three quarters along the bar, then diagonally away: the first move already makes it a drag.
+    driver.swipe({Vec2(590, 960), Vec2(490, 1010)}, 5);
+    ASSERT_TRUE(view->getInnerContainerPosition().y > -600);
+    EXPECT_EQ(slider->getPercent(), 75);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), ui::Slider::EventType::ON_SLIDEBALL_CANCEL);
+}
+
 }  // namespace

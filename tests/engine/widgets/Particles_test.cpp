@@ -228,7 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadLoad{"malformed", {}, true},
                       BadLoad{"missing texture", {{"textureFileName", "nothere.png"}}, false},
                       BadLoad{"no texture name", {{"textureFileName", ""}}, false},
-                      BadLoad{"no particles", {{"maxParticles", "0"}}, false}),
+                      BadLoad{"no particles", {{"maxParticles", "0"}}, false},
+                      BadLoad{"negative count", {{"maxParticles", "-5"}}, false},
+                      // Counts no effect needs must fail cleanly, not reserve gigabytes or overflow the cast.
+                      BadLoad{"huge count", {{"maxParticles", "2000000000"}}, false},
+                      BadLoad{"count beyond int", {{"maxParticles", "1e30"}}, false},
+                      BadLoad{"count not a number", {{"maxParticles", "nan"}}, false}),
     [](const ::testing::TestParamInfo<BadLoad>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(ParticleTest, AMissingDescriptionIsNamedInTheLog) {

@@ -14,6 +14,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ScrollView.h"
 
 namespace widgettest {
 
@@ -56,6 +57,18 @@ protected:
         };
         director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
         return &fellThrough;
+    }
+
+    // A vertical 400 x 400 view at (340, 760) over a 400 x 1000 container, which starts at the top (y = -600):
+    // a child at (200, 800) in the container shows at world (540, 960).
+    engine::ui::ScrollView* addScrollView() {
+        auto* view = engine::ui::ScrollView::create();
+        view->setAnchorPoint(engine::Vec2::ZERO);
+        view->setContentSize(engine::Size(400, 400));
+        view->setInnerContainerSize(engine::Size(400, 1000));
+        view->setPosition(340, 760);
+        scene->addChild(view);
+        return view;
     }
 
     std::size_t logLines() const { return driver.log().size(); }

@@ -132,12 +132,7 @@ TEST_F(WidgetTouch, ACallbackMayRemoveTheWidget) {
 class InScrollView : public WidgetTouch {
 protected:
     InScrollView() {
-        view = ui::ScrollView::create();
-        view->setAnchorPoint(Vec2::ZERO);
-        view->setContentSize(Size(400, 400));
-        view->setInnerContainerSize(Size(400, 1000));
-        view->setPosition(340, 760);
-        scene->addChild(view);
+        view = addScrollView();
         widget = addWidget(view);
         widget->setPosition(200, 800);  // world (540, 960) while the container is at the top (y = -600)
     }

@@ -1,0 +1,31 @@
+#include "rewards/DailyRewardManager.h"
+
+#include <vector>
+
+#include "core/GlobalSettingManager.h"
+#include "core/ViewManager.h"
+#include "data/LocalDBManager.h"
+
+DailyRewardManager* DailyRewardManager::ptrInstance = nullptr;
+
+DailyRewardManager* DailyRewardManager::getInstance() {
+    if (!ptrInstance) ptrInstance = new DailyRewardManager();
+    return ptrInstance;
+}
+
+void DailyRewardManager::destroyInstance() {
+    delete ptrInstance;
+    ptrInstance = nullptr;
+}
+
+void DailyRewardManager::Initialize() {
+    int day = GlobalSettingManager::getInstance()->GetDaysPassedInstall();
+    if (day == 0) return;
+    std::vector<_DailyRewards> rows;
+    LocalDBManager::getInstance()->getGrantRewards(day, rows);
+    for (const _DailyRewards& row : rows) GrantDailyReward(row);
+}
+
+void DailyRewardManager::GrantDailyReward(_DailyRewards row) {
+    if (row.Quantity >= 1) ViewManager::GetInstance()->showPopupView(POPUP_DAILY_REWARD);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The sixteen quests: loaded at start-up (the initial rows on a first start), names and rewards rebuilt from
+// action and iteration, the daily quests reset on a later day, and the days-in-a-row quest counted. Progress is
+// committed later, from the command queue.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/IBaseCommand.h"
+#include "rewards/QuestData.h"
+
+// What a quest counts.
+enum _enumQuestActionType {
+    QUEST_ACTION_GOOD_JOB = 1,
+    QUEST_ACTION_CHAMPION = 10,
+    QUEST_ACTION_BONUS_WORDS = 11,
+    QUEST_ACTION_POINTS = 12,
+    QUEST_ACTION_PUZZLES = 13,
+    QUEST_ACTION_DAYS_IN_A_ROW = 14,
+};
+
+enum _enumQuestType { QUEST_TYPE_DAILY = 1, QUEST_TYPE_LONG = 2 };
+
+class QuestManager {
+public:
+    static QuestManager* getInstance();
+    // Drops the instance (test isolation).
+    static void destroyInstance();
+
+    void Initialize();
+    // Copies the daily and the long-running quests of the map into their own maps.
+    void ReadQuests(std::map<int, _QuestData>& quests);
+    // Today's date as "%d-%d-%d" (day, month, year).
+    std::string GetCurrentQuestDate();
+    static bool GetQuestDateFromText(const std::string& text, int& day, int& month, int& year);
+    void GenerateQuestData(std::map<int, _QuestData>& quests);
+    static std::string GetQuestName(const _QuestData& quest);
+    static std::vector<_QuestReward> GetQuestRewards(const _QuestData& quest);
+    void ProcessDailyQuests();
+    void IncrementQuestXDaysTarget();
+    // Stores changed progress and announces quests that reached their target exactly.
+    void ProcessQuestTargets();
+
+    std::map<int, _QuestData>& GetAllQuests() { return _allQuests; }
+    const std::map<int, _QuestData>& GetDailyQuests() const { return _dailyQuests; }
+    const std::map<int, _QuestData>& GetLongQuests() const { return _longQuests; }
+
+private:
+    QuestManager() = default;
+    static QuestManager* ptrInstance;
+
+    std::map<int, _QuestData> _allQuests;
+    std::map<int, _QuestData> _dailyQuests;
+    std::map<int, _QuestData> _longQuests;
+};
+
+// Commits quest progress on the command queue.
+class ProcessQuestsCommand : public IBaseCommand {
+public:
+    bool Execute() override;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The ad service: which ads are ready, the pace of rewarded videos (one per 60 seconds) and the grants.
+#include <cstdint>
+
+// Kind of an ad.
+enum _enumAdType { AD_TYPE_REWARD_VIDEO = 0, AD_TYPE_INTERSTITIAL = 1, AD_TYPE_OFFERWALL = 2, AD_TYPE_SURVEY = 3 };
+// Provider of a ready ad or a banner; the Java ad handler is the only one.
+enum _enumAdUnits { AD_UNIT_ADMOB = 3 };
+
+class AdManager {
+public:
+    static AdManager* getInstance();
+    // Drops the instance (test isolation).
+    static void destroyInstance();
+
+    // Starts the 60-second span before the next rewarded video: none is offered right after a login.
+    void Initialize();
+    int64_t GetRewardStamp() const { return _rewardStamp; }
+
+private:
+    AdManager() = default;
+    static AdManager* ptrInstance;
+
+    int64_t _rewardStamp = 0;  // epoch seconds
+};
