@@ -41,7 +41,7 @@ bool& realOpening() {
 bool hasOpenableScheme(const std::string& url) {
     std::string lower(url.substr(0, 8));
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* scheme : {"https://", "http://", "mailto:", "sms:", "market:"})
+    for (const char* scheme : {"https://", "mailto:", "sms:"})
         if (lower.rfind(scheme, 0) == 0) return true;
     return false;
 }

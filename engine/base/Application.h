@@ -55,8 +55,8 @@ public:
     void enterBackground() { applicationDidEnterBackground(); }
     void enterForeground() { applicationWillEnterForeground(); }
 
-    // Default: records the URL (log + openedUrls()) and answers true. With real opening enabled, https, http, mailto,
-    // sms and market URLs are also handed to xdg-open as one argument (no shell).
+    // Default: records the URL (log + openedUrls()) and answers true. With real opening enabled, https, mailto and
+    // sms URLs are also handed to xdg-open as one argument (no shell); every other scheme is only recorded.
     bool openURL(const std::string& url);
     void setOpenURLHandler(std::function<bool(const std::string&)> handler) { _openURLHandler = std::move(handler); }
     static void setRealURLOpeningEnabled(bool enabled);

@@ -139,20 +139,18 @@ protected:
 TEST_F(RealOpening, OnlyAllowedSchemesReachXdgOpenAsOneArgumentWithoutAShell) {
     engine::testing::Driver driver;
     RecordingApp app;
-    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org", "httpx://x",
-                                "--help https://example.org"})
+    for (const char* refused :
+         {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org", "httpx://x", "--help https://example.org",
+          "http://example.org/plain", "market://details?id=com.example"})
         EXPECT_TRUE(app.openURL(refused));  // recorded, never opened
     const std::string tricky = "https://example.org/?q=1;touch " + dir + "/pwned&x=$(id) `id`";
     app.openURL(tricky);
     app.openURL("mailto:support@example.org?subject=Hi%20there");
     app.openURL("SMS:&body=Lexavine");
-    app.openURL("http://example.org/plain");
-    app.openURL("market://details?id=com.example");
-    std::vector<std::string> got = calls(5);
+    std::vector<std::string> got = calls(3);
     std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, (std::vector<std::string>{"1|SMS:&body=Lexavine", "1|http://example.org/plain", "1|" + tricky,
-                                             "1|mailto:support@example.org?subject=Hi%20there",
-                                             "1|market://details?id=com.example"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"1|SMS:&body=Lexavine", "1|" + tricky,
+                                             "1|mailto:support@example.org?subject=Hi%20there"}));
     EXPECT_NE(access((dir + "/pwned").c_str(), F_OK), 0);
     EXPECT_EQ(driver.openedUrls().size(), 10u);
 }

@@ -4,8 +4,8 @@
 
 #include "EngineTestSupport.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/io/FileUtils.h"
 #include "engine/input/EventListenerTouch.h"
+#include "engine/io/FileUtils.h"
 
 using namespace engine;
 using enginetest::EngineTest;
