@@ -57,8 +57,10 @@ void FreeHeartManager::Initialize() {
     }
     if (held >= kHeartCap) return;
     int grant = 1;
-    if (hours >= 9) grant = kHeartCap - held;
-    else if (hours >= 6) grant = held == 0 ? 2 : kHeartCap - held;
+    if (hours >= 9)
+        grant = kHeartCap - held;
+    else if (hours >= 6)
+        grant = held == 0 ? 2 : kHeartCap - held;
     EconomyManager::getInstance()->IncrementWheels(grant, true);
     // The time beyond the granted periods is dropped: a new period starts now unless the cap is reached.
     setTimer(held + grant >= kHeartCap ? 0 : now);

@@ -34,8 +34,10 @@ void DailyPuzzleManager::hold(const std::string& key) {
 }
 
 void DailyPuzzleManager::FetchDailyPuzzle(std::string key) {
-    if (LocalDBManager::getInstance()->getDailyPuzzle(key, puzzle)) hold(key);
-    else ResetDailyPuzzleDataAndFetch(key);
+    if (LocalDBManager::getInstance()->getDailyPuzzle(key, puzzle))
+        hold(key);
+    else
+        ResetDailyPuzzleDataAndFetch(key);
 }
 
 void DailyPuzzleManager::ResetDailyPuzzleDataAndFetch(std::string key) {

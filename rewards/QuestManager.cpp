@@ -52,8 +52,10 @@ void QuestManager::Initialize() {
 
 void QuestManager::ReadQuests(std::map<int, _QuestData>& quests) {
     for (const auto& entry : quests) {
-        if (entry.second.questtype == QUEST_TYPE_DAILY) _dailyQuests[entry.first] = entry.second;
-        else if (entry.second.questtype == QUEST_TYPE_LONG) _longQuests[entry.first] = entry.second;
+        if (entry.second.questtype == QUEST_TYPE_DAILY)
+            _dailyQuests[entry.first] = entry.second;
+        else if (entry.second.questtype == QUEST_TYPE_LONG)
+            _longQuests[entry.first] = entry.second;
     }
 }
 
@@ -89,13 +91,20 @@ void QuestManager::GenerateQuestData(std::map<int, _QuestData>& quests) {
 
 std::string QuestManager::GetQuestName(const _QuestData& quest) {
     static const char* const kNames[] = {
-        "Collect %d Good Job rating in puzzles",    "Collect %d Wonderful rating in puzzles",
-        "Collect %d Fantastic rating in puzzles",   "Collect %d Marvelous rating in puzzles",
-        "Collect %d Splendid rating in puzzles",    "Collect %d Fabulous rating in puzzles",
-        "Collect %d Spectacular rating in puzzles", "Collect %d Brilliant rating in puzzles",
-        "Collect %d Terrific rating in puzzles",    "Collect %d Champion rating in puzzles",
-        "Collect %d Bonus words in puzzles",        "Collect %d Wisdom points in puzzles",
-        "Complete %d puzzle levels",                "Play Lexavine %d days consecutively",
+        "Collect %d Good Job rating in puzzles",
+        "Collect %d Wonderful rating in puzzles",
+        "Collect %d Fantastic rating in puzzles",
+        "Collect %d Marvelous rating in puzzles",
+        "Collect %d Splendid rating in puzzles",
+        "Collect %d Fabulous rating in puzzles",
+        "Collect %d Spectacular rating in puzzles",
+        "Collect %d Brilliant rating in puzzles",
+        "Collect %d Terrific rating in puzzles",
+        "Collect %d Champion rating in puzzles",
+        "Collect %d Bonus words in puzzles",
+        "Collect %d Wisdom points in puzzles",
+        "Complete %d puzzle levels",
+        "Play Lexavine %d days consecutively",
     };
     if (quest.actiontype < QUEST_ACTION_GOOD_JOB || quest.actiontype > QUEST_ACTION_DAYS_IN_A_ROW) return "";
     char name[96];
@@ -120,23 +129,43 @@ std::vector<_QuestReward> QuestManager::GetQuestRewards(const _QuestData& quest)
     };
     switch (quest.actiontype) {
         case 1:
-            if (daily) dailyReward(ECONOMY_HINT);
-            else longReward(10, ECONOMY_HINT, items);
+            if (daily)
+                dailyReward(ECONOMY_HINT);
+            else
+                longReward(10, ECONOMY_HINT, items);
             break;
         case 2:
-        case 3: longReward(20, ECONOMY_HINT, items); break;
-        case 4:
-        case 5: longReward(20, ECONOMY_ARROW, items); break;
-        case 6: longReward(30, ECONOMY_ARROW, items); break;
-        case 7: longReward(40, ECONOMY_BOMB, items); break;
-        case 8: longReward(50, ECONOMY_BOMB, items); break;
-        case 9: longReward(60, ECONOMY_BOMB, items); break;
-        case 10: longReward(70, ECONOMY_ROCKET, items); break;
-        case 11:
-            if (daily) dailyReward(ECONOMY_ROCKET);
-            else longReward(50, ECONOMY_ROCKET, items);
+        case 3:
+            longReward(20, ECONOMY_HINT, items);
             break;
-        case 12: longReward(40, ECONOMY_ROCKET, items); break;
+        case 4:
+        case 5:
+            longReward(20, ECONOMY_ARROW, items);
+            break;
+        case 6:
+            longReward(30, ECONOMY_ARROW, items);
+            break;
+        case 7:
+            longReward(40, ECONOMY_BOMB, items);
+            break;
+        case 8:
+            longReward(50, ECONOMY_BOMB, items);
+            break;
+        case 9:
+            longReward(60, ECONOMY_BOMB, items);
+            break;
+        case 10:
+            longReward(70, ECONOMY_ROCKET, items);
+            break;
+        case 11:
+            if (daily)
+                dailyReward(ECONOMY_ROCKET);
+            else
+                longReward(50, ECONOMY_ROCKET, items);
+            break;
+        case 12:
+            longReward(40, ECONOMY_ROCKET, items);
+            break;
         case 13:
             longReward(140, ECONOMY_ROCKET, i / 20 + 1);
             addReward(rewards, ECONOMY_BOMB, i / 20 + 1);
@@ -145,7 +174,8 @@ std::vector<_QuestReward> QuestManager::GetQuestRewards(const _QuestData& quest)
             longReward(250, ECONOMY_ROCKET, i / 10 + 1);
             addReward(rewards, ECONOMY_BOMB, i / 10 + 1);
             break;
-        default: break;
+        default:
+            break;
     }
     return rewards;
 }

@@ -18,8 +18,7 @@ enum { kQueuedByUser = 1, kQueuedByGlobal = 2 };
 
 // Queues each pending row not queued before in this run, oldest id first (the map is ordered by id).
 template <class Command>
-void queuePending(std::map<int, _UserGlobalCommand>& pending, std::map<int, _UserGlobalCommand>& queued,
-                  int status) {
+void queuePending(std::map<int, _UserGlobalCommand>& pending, std::map<int, _UserGlobalCommand>& queued, int status) {
     for (auto& entry : pending) {
         if (queued.count(entry.first)) continue;
         entry.second.status = status;
@@ -50,7 +49,8 @@ bool UserCommands::Execute() {
                 GlobalSettingManager::getInstance()->ShowToastMessage(title, message);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     // Done in every case: a command that had no effect is not retried.
     LocalDBManager::getInstance()->setUserCommandComplete(_command);

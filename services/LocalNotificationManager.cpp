@@ -102,9 +102,8 @@ std::string LocalNotificationManager::GetDailyWordMeaningMessage(int index, std:
     return message;
 }
 
-bool LocalNotificationManager::ScheduleNotification(std::string& identifier, unsigned long fireTime,
-                                                    unsigned long, std::string& message, std::string&,
-                                                    unsigned long wordId) {
+bool LocalNotificationManager::ScheduleNotification(std::string& identifier, unsigned long fireTime, unsigned long,
+                                                    std::string& message, std::string&, unsigned long wordId) {
     if (!GlobalSettingManager::getInstance()->IsAndroid()) return false;
     Notifications::NotificationItemInfo item;
     item.kind = Notifications::SourceLocal;

@@ -12,16 +12,30 @@
 #include "core/GameManager.h"
 #include "core/GlobalSettingManager.h"
 #include "core/LanguageManager.h"
+#include "core/ProcessingManager.h"
 #include "core/ViewManager.h"
 #include "data/EconomyManager.h"
 #include "data/LocalDBHelper.h"
 #include "data/LocalDBManager.h"
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
+#include "minigames/FreeHeartManager.h"
+#include "minigames/GuessBirdManager.h"
+#include "minigames/GuessWordManager.h"
+#include "play/DailyPuzzleManager.h"
+#include "play/LevelManager.h"
+#include "rewards/DailyRewardManager.h"
+#include "rewards/QuestManager.h"
+#include "rewards/RatingManager.h"
 #include "screens/LoadingManager.h"
 #include "screens/LoadingView.h"
 #include "screens/LoginManager.h"
+#include "server/ServerCommands.h"
+#include "services/AdManager.h"
+#include "services/BannerAdManager.h"
+#include "services/LocalNotificationManager.h"
 #include "services/NetworkManager.h"
+#include "services/PNotificationManager.h"
 
 namespace fs = std::filesystem;
 
@@ -94,6 +108,22 @@ void resetGameSingletons() {
     EconomyManager::destroyInstance();
     LocalDBManager::destroyInstance();
     LocalDBHelper::destroyInstance();
+    // The managers of the later subsystems that the start-up steps and login handlers start.
+    FreeHeartManager::destroyInstance();
+    GuessBirdManager::destroyInstance();
+    GuessWordManager::destroyInstance();
+    DailyPuzzleManager::destroyInstance();
+    LevelManager::destroyInstance();
+    DailyRewardManager::destroyInstance();
+    QuestManager::destroyInstance();
+    RatingManager::destroyInstance();
+    UserCommandsManager::destroyInstance();
+    GlobalCommandsManager::destroyInstance();
+    AdManager::destroyInstance();
+    BannerAdManager::destroyInstance();
+    LocalNotificationManager::destroyInstance();
+    PNotificationManager::destroyInstance();
+    ProcessingManager::destroyInstance();
     NetworkManager::SetInternetAvailableHandler(nullptr);
     NetworkManager::getInstance()->OnConnectivityChanged(NetworkInfo::ConnectionNone);
 }

@@ -1,0 +1,137 @@
+// The word-of-the-day reminder plan, the push token and word notifications, and the ad managers' start.
+#include <gtest/gtest.h>
+
+#include "core/Events.h"
+#include "core/GlobalSettingManager.h"
+#include "data/LocalDBManager.h"
+#include "services/AdManager.h"
+#include "services/BannerAdManager.h"
+#include "services/LocalNotificationManager.h"
+#include "services/PNotificationManager.h"
+#include "tests/core/ManagerTestSupport.h"
+
+namespace {
+
+using gametest::kDay;
+using gametest::kNoon;
+
+// 21:30 UTC on 31 January 2024.
+constexpr int64_t kJanuaryEvening = 1706736600;
+
+struct WordProbe {
+    WordProbe() { EventManager::RegisterForEvent(this, &WordProbe::onWord); }
+    ~WordProbe() { EventManager::UnRegisterForEvent(this, &WordProbe::onWord); }
+    void onWord(EventShowNotifyWord* event) { ids.push_back(event->wordId); }
+    std::vector<std::string> ids;
+};
+
+class ServiceManagersTest : public gametest::ManagerTest {};
+
+TEST_F(ServiceManagersTest, FirstStartSchedulesSixtyDailyReminders) {
+    gametest::RecordingReminders reminders;
+    start(kJanuaryEvening);
+    // One reminder a day for 60 days, as far as the word table has words longer than five letters.
+    std::vector<std::string> words;
+    std::vector<int> ids;
+    ASSERT_TRUE(LocalDBManager::getInstance()->getRandomWordMeanings(words, ids, 60));
+    ASSERT_GE(words.size(), 30u);
+    ASSERT_EQ(reminders.created.size(), words.size());
+    const auto& first = reminders.created.front();
+    EXPECT_EQ(first.identifier, "Lexavine_Daily_Reward_1_2_2024");
+    EXPECT_EQ(first.fireTime, static_cast<uint64_t>(kJanuaryEvening + kDay));
+    EXPECT_EQ(first.title, "Lexavine");
+    EXPECT_EQ(first.secondTitle, "Lexavine");
+    EXPECT_EQ(first.kind, Notifications::SourceLocal);
+    EXPECT_EQ(first.message.rfind("Did you know the meaning of this word ", 0), 0u);
+    EXPECT_EQ(reminders.created[1].message.rfind("What does this word ", 0), 0u);
+    EXPECT_EQ(reminders.created[4].message.rfind("Did you know the meaning of this word ", 0), 0u);
+    for (size_t i = 0; i < reminders.created.size(); ++i)
+        EXPECT_EQ(reminders.created[i].fireTime, static_cast<uint64_t>(kJanuaryEvening + (i + 1) * kDay));
+    EXPECT_EQ(reminders.created[29].identifier, "Lexavine_Daily_Reward_1_3_2024");  // across the leap day
+    std::string word, meaning;
+    EXPECT_TRUE(LocalDBManager::getInstance()->getWordMeaningFromId(first.data, word, meaning));
+    EXPECT_EQ(first.message, "Did you know the meaning of this word " + word);
+    EXPECT_TRUE(reminders.removed.empty());
+}
+
+TEST_F(ServiceManagersTest, LaterStartsEraseTodayUntilDaySixtyThenLookAhead) {
+    start(kNoon);
+    gametest::RecordingReminders reminders;
+    restart(kNoon + 3600);  // again on the install day: nothing
+    EXPECT_TRUE(reminders.removed.empty());
+    EXPECT_TRUE(reminders.created.empty());
+    restart(kNoon + 59 * kDay);
+    EXPECT_EQ(reminders.removed, std::vector<std::string>{"Lexavine_Daily_Reward_8_5_2026"});
+    EXPECT_TRUE(reminders.looked.empty());
+    reminders.removed.clear();
+    reminders.present = true;
+    restart(kNoon + 60 * kDay);
+    EXPECT_TRUE(reminders.removed.empty());
+    EXPECT_EQ(reminders.looked, std::vector<std::string>{"Lexavine_Daily_Reward_19_5_2026"});
+    EXPECT_TRUE(reminders.created.empty());
+    reminders.present = false;  // none ten days ahead: a new series from the next day
+    restart(kNoon + 61 * kDay);
+    ASSERT_FALSE(reminders.created.empty());
+    EXPECT_EQ(reminders.created.front().identifier, "Lexavine_Daily_Reward_11_5_2026");
+}
+
+TEST_F(ServiceManagersTest, MessagesAreCutAndOnlyAndroidSchedules) {
+    start(kNoon);
+    LocalNotificationManager* plan = LocalNotificationManager::getInstance();
+    EXPECT_EQ(plan->GetDailyWordMeaningMessage(6, "SPLENDID"), "How do you use the word SPLENDID in speaking");
+    EXPECT_EQ(plan->GetDailyWordMeaningMessage(3, std::string(600, 'a')).size(), 511u);
+    gametest::RecordingReminders reminders;
+    std::string id = "x", message = "m", extra;
+    EXPECT_TRUE(plan->ScheduleNotification(id, 5, 0, message, extra, 42));
+    ASSERT_EQ(reminders.created.size(), 1u);
+    EXPECT_EQ(reminders.created[0].data, "42");
+    GlobalSettingManager::destroyInstance();  // a platform other than Android
+    EXPECT_FALSE(plan->ScheduleNotification(id, 5, 0, message, extra, 42));
+    EXPECT_EQ(reminders.created.size(), 1u);
+}
+
+TEST_F(ServiceManagersTest, TokenIsStoredOnceAndMarkedWhenNobodyIsLoggedIn) {
+    start(kNoon);
+    PNotificationManager* push = PNotificationManager::getInstance();
+    Notifications::SetRemoteNotificationToken("token-after-login");
+    EXPECT_EQ(LocalDBManager::getInstance()->getUserToken(), "token-after-login");
+    EXPECT_FALSE(push->IsTokenUpdatePending());
+    ASSERT_TRUE(LocalDBManager::getInstance()->setUserToken("changed-behind"));
+    push->OnNotificationTokenChanged();  // the same token again: not written
+    EXPECT_EQ(LocalDBManager::getInstance()->getUserToken(), "changed-behind");
+    GlobalSettingManager::getInstance()->SetLoggedIn(false);
+    Notifications::SetRemoteNotificationToken("token-before-login");
+    EXPECT_EQ(push->getNotifToken(), "token-before-login");
+    EXPECT_TRUE(push->IsTokenUpdatePending());
+}
+
+TEST_F(ServiceManagersTest, OnlyAWordNotificationWithAPayloadShowsTheWord) {
+    start(kNoon);
+    WordProbe probe;
+    struct Case {
+        const char* type;
+        const char* payload;
+    };
+    for (const Case& c : {Case{"eventWordNotify", "17"}, Case{"eventWordNotify", ""}, Case{"eventwordnotify", "18"},
+                          Case{"eventWordNotifyX", "19"}}) {
+        Notifications::NotificationItemInfo item;
+        item.kind = Notifications::SourceRemote;
+        item.identifier = c.type;
+        item.payload = c.payload;
+        PNotificationManager::getInstance()->OnRemotePushNotification(item);
+    }
+    EXPECT_EQ(probe.ids, std::vector<std::string>{"17"});
+}
+
+TEST_F(ServiceManagersTest, AdManagersStartWithTheLogin) {
+    start(kNoon);
+    EXPECT_EQ(AdManager::getInstance()->GetRewardStamp(), kNoon);
+    BannerAdManager* banner = BannerAdManager::getInstance();
+    IBannerAd* first = banner->GetCurrentProvider();
+    ASSERT_NE(first, nullptr);
+    banner->Initialize();  // a later login replaces the provider
+    EXPECT_EQ(banner->GetProviderCount(), 1u);
+    EXPECT_NE(banner->GetCurrentProvider(), nullptr);
+}
+
+}  // namespace
