@@ -298,6 +298,18 @@ TEST_F(Bridges, SharesAreWrittenToTheOutboxUnderOurOwnNames) {
               "{\"kind\":\"ShareMessage\",\"message\":\"../../etc/evil\",\"url\":\"https://example.invalid/app\"}\n");
 }
 
+TEST_F(Bridges, AShareThatCannotBeWrittenPrintsNoneOfItsData) {
+    ASSERT_TRUE(NativeShare::Init());
+    const std::string marker = "private-7c1d";
+    ::testing::internal::CaptureStderr();  // the JVM's System.err writes to the same descriptor
+    EXPECT_FALSE(NativeShare::ShareImage("title " + marker, "https://example.invalid/app",
+                                         "/nonexistent/" + marker + "/WordMeaning1.png", nullptr));
+    std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("share not written"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(marker), std::string::npos) << printed;
+    EXPECT_FALSE(javatest::logContains(driver.log(), marker));
+}
+
 TEST_F(Bridges, PendingJavaExceptionsAreClearedAndTheWrapperAnswersItsFailureValue) {
     ASSERT_TRUE(General::Init());
     ASSERT_TRUE(NativeShare::Init());

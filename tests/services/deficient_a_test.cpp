@@ -46,6 +46,10 @@ TEST_F(DeficientClasses, AClassLackingItsThirdMethodKeepsTheFirstTwoIdsAndIsNotB
 
     EXPECT_FALSE(General::Init());  // a direct call binds afresh
     EXPECT_EQ(callsStartingWith("General.<init>").size(), 2u);
+    // Both failed bindings released the object they had made (no frame step pops them here).
+    EXPECT_EQ(javatest::callStatic<int32_t>("com/corvantel/desktop/Desktop", "liveTracked", "(Ljava/lang/String;)I",
+                                            std::string("General")),
+              0);
 }
 
 TEST_F(DeficientClasses, AHandlerWithoutInitIsUsableWhileItsBindingAnswersFalse) {

@@ -70,7 +70,8 @@ public class NativeShare {
             Files.write(outbox.resolve("share-" + n + ".json"), json.getBytes(StandardCharsets.UTF_8));
             ok = true;
         } catch (IOException | RuntimeException e) {
-            System.err.println("lexavine-java: share not written: " + e.getMessage());
+            // The message would carry the picture path or the shared texts: name the failure only.
+            System.err.println("lexavine-java: share not written (" + e.getClass().getSimpleName() + ")");
             ok = false;
         }
         if (Boolean.parseBoolean(System.getProperty("lexavine.share.result", "true"))) {

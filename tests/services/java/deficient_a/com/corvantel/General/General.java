@@ -6,6 +6,7 @@ import com.corvantel.desktop.Desktop;
 public class General {
     public General() {
         Desktop.enter("General.<init>");
+        Desktop.track(this);
     }
 
     public String GetUUID() {
