@@ -21,6 +21,7 @@ import java.util.concurrent.TimeUnit;
  * read to see what reached Java.
  */
 public final class Desktop {
+    private static final int JOURNAL_LIMIT = 4096;
     private static final List<String> journal = new ArrayList<>();
     private static final Map<String, Integer> failures = new HashMap<>();
     private static final List<WeakReference<Object>> tracked = new ArrayList<>();
@@ -101,6 +102,8 @@ public final class Desktop {
         StringBuilder entry = new StringBuilder(method);
         for (Object a : args) entry.append('|').append(String.valueOf(a).replace("\n", "\\n"));
         synchronized (journal) {
+            // Bounded: a long desktop run keeps only the latest calls.
+            if (journal.size() >= JOURNAL_LIMIT) journal.subList(0, JOURNAL_LIMIT / 2).clear();
             journal.add(entry.toString());
             Integer left = failures.get(method);
             if (left != null && left > 0) {
