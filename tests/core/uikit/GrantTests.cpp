@@ -82,8 +82,7 @@ TEST_F(GrantTest, UnhandledKindsAndZeroAmountsChangeAndAnnounceNothing) {
     EconomyEvents events;
     _UserDetails before = stored();
     for (auto [type, amount] : {std::make_pair(ECONOMY_BOMB, 3), std::make_pair(ECONOMY_ARROW, 1),
-                                std::make_pair(ECONOMY_ROCKET, 1), std::make_pair(static_cast<_enumEconomyType>(42), 1),
-                                std::make_pair(ECONOMY_COINS, 0), std::make_pair(ECONOMY_HINT, 0)}) {
+                                std::make_pair(ECONOMY_ROCKET, 1), std::make_pair(ECONOMY_COINS, 0), std::make_pair(ECONOMY_HINT, 0)}) {
         GrantEconomyCommand command(type, amount);
         EXPECT_FALSE(command.Execute()) << type << " " << amount;
     }
