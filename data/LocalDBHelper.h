@@ -280,10 +280,9 @@ private:
     static bool RunOne(sqlite3* connection, const DBStatement& statement);
     // The words, meanings and board of a loaded puzzle row; its saved progress only when asked for.
     void ParsePuzzleTexts(sqlite3* connection, _GameData& data, bool withProgress);
-    // Statements that give the stored daily puzzles 1 to 1152 the date keys of 1152 consecutive calendar days
-    // from firstDate ("YYYY-MM-DD") on, through the named temporary table.
-    static std::vector<DBStatement> DatingStatements(const char* tempTable, const std::string& firstDate,
-                                                     bool clearProgress);
+    // One statement list that gives the stored daily puzzles 1 to 1152 the date keys of 1152 consecutive
+    // calendar days from firstDate ("YYYY-MM-DD") on, through the named temporary table.
+    bool RunDating(const char* tempTable, const std::string& firstDate, bool clearProgress);
     // Replaces the file by the template, keeping the old one as a backup until the copy is in place.
     bool ReplaceWithTemplate();
     std::string BackupPath() { return GetLocalWDBPath() + ".bak"; }

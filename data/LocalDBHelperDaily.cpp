@@ -21,12 +21,14 @@ const MonthColours kMonthColours[12] = {
 };
 }  // namespace
 
-std::vector<DBStatement> LocalDBHelper::DatingStatements(const char* tempTable, const std::string& firstDate,
-                                                         bool clearProgress) {
+bool LocalDBHelper::RunDating(const char* tempTable, const std::string& firstDate, bool clearProgress) {
+    // Without the player's file the connection stands on an empty one; creating the table there would make it a
+    // file the next start takes for the player's, and the template would never be copied again.
+    if (!IsLocalDBPresent()) return false;
     const std::string table(tempTable);
     // A table left behind by an interrupted run goes first, so the dating can always run again. The days are
     // counted with the database's calendar arithmetic, which knows no time zone: each date comes exactly once.
-    return {
+    return UpdateDBData({
         {"DROP TABLE IF EXISTS " + table, {}},
         {"CREATE TABLE " + table + " (Id INTEGER PRIMARY KEY AUTOINCREMENT, Date TEXT)", {}},
         {"WITH RECURSIVE days(n) AS (SELECT 0 UNION ALL SELECT n+1 FROM days WHERE n+1<?) "
@@ -39,18 +41,18 @@ std::vector<DBStatement> LocalDBHelper::DatingStatements(const char* tempTable, 
                             : ""),
          {}},
         {"DROP TABLE " + table, {}},
-    };
+    });
 }
 
 bool LocalDBHelper::PerformDBLevel4Update() {
-    return UpdateDBData(DatingStatements("TempTable", kFirstPuzzleDate, false));
+    return RunDating("TempTable", kFirstPuzzleDate, false);
 }
 
 bool LocalDBHelper::ResetDailyPuzzleData() {
     // Today is the first day; the days after it are counted from its date, not from a time in seconds.
     std::string today, last;
     GlobalSettingManager::getInstance()->GetDatePostXDays(kDatedDays - 1, today, last);
-    return UpdateDBData(DatingStatements("TempTableF", today, true));
+    return RunDating("TempTableF", today, true);
 }
 
 bool LocalDBHelper::GetDailyPuzzle(const std::string& dateKey, _GameData& data) {

@@ -101,6 +101,23 @@ TEST_F(DatabaseFileTest, MissingTemplateFailsTheFirstStartAndLeavesNoFile) {
     EXPECT_EQ(store()->getUserGuid(), "");
 }
 
+// Play goes on over a store whose copy failed; nothing it does may turn the missing file into one that the
+// next start takes for the player's, or that start could never copy the template again.
+TEST_F(DatabaseFileTest, FailedFirstCopyIsCopiedAgainOnTheNextStart) {
+    std::string templateBytes = readFile(templatePath());
+    std::filesystem::remove(templatePath());
+    EXPECT_FALSE(store()->Initialize());
+    EXPECT_FALSE(store()->resetDailyPuzzleData());
+    EXPECT_FALSE(helper()->PerformDBLevel4Update());
+    EXPECT_FALSE(store()->setUserCoins(1));
+    EXPECT_FALSE(helper()->IsLocalDBPresent());
+
+    writeFile(templatePath(), templateBytes);
+    restartStore();
+    EXPECT_TRUE(store()->IsFirstInstall());
+    EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "500");
+}
+
 TEST_F(DatabaseFileTest, CopyReplacesAnExistingFileCompletely) {
     writeFile(dbPath(), std::string(100000, 'z'));
     ASSERT_TRUE(helper()->CreateLocalDB());
