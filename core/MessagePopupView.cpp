@@ -96,14 +96,16 @@ void MessagePopupView::PreparePopupClose() {
     _onNo = nullptr;
 }
 
+// The callback runs from a copy: one that asks a follow-up question refills this popup, which replaces the
+// stored pair while the callback still runs.
 void MessagePopupView::menuCallClickYes(engine::Ref*) {
     ClosePopup();
-    if (_onYes) _onYes();
+    if (std::function<void()> onYes = _onYes) onYes();
 }
 
 void MessagePopupView::menuCallbackClickNo(engine::Ref*) {
     ClosePopup();
-    if (_onNo) _onNo();
+    if (std::function<void()> onNo = _onNo) onNo();
 }
 
 std::string MessagePopupView::getTitle() const { return _title ? _title->getString() : ""; }

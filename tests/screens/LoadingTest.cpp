@@ -84,3 +84,36 @@ TEST_F(LoadingTest, AdsFlagFollowsTheStoredBalance) {
 }
 
 }  // namespace
+
+namespace {
+
+// A return from the background in any frame of loading re-enters as written, and loading still ends in the
+// one login hand-over.
+class ForegroundDuringLoading : public gametest::GameTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ForegroundDuringLoading, LoadingStillEndsInOneLogin) {
+    for (bool laterStart : {false, true}) {
+        SCOPED_TRACE(laterStart);
+        if (laterStart) {
+            ASSERT_TRUE(launch());
+            ASSERT_TRUE(finishLoading());
+            endRun();
+        }
+        ASSERT_TRUE(launch());
+        gametest::EventCounter<EventLoginSuccess> logins;
+        for (int frame = 0; frame < GetParam(); ++frame) driver().step();
+        driver().enterBackground();
+        driver().enterForeground();
+        ASSERT_TRUE(finishLoading());
+        driver().advance(0.5);
+        EXPECT_EQ(logins.count, 1);
+        EXPECT_EQ(LocalDBManager::getInstance()->getLoginType(), LOGIN_GUEST);
+        EXPECT_EQ(ViewManager::GetInstance()->GetCurrentPopup(), nullptr);
+        endRun();
+    }
+}
+
+// Before the store opens, after it opened, after the last manager step, after the hand-over.
+INSTANTIATE_TEST_SUITE_P(Frames, ForegroundDuringLoading, ::testing::Values(0, 8, 12, 15));
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "core/Events.h"
 #include "core/GlobalSettingManager.h"
@@ -82,6 +83,41 @@ TEST_F(MessagePopupTest, NoRunsOnlyItsOwnCallbackAndACallbackMayOpenAnotherPopup
     EXPECT_TRUE(isOpen());
     EXPECT_EQ(popup()->getTitle(), "Second");
     EXPECT_FALSE(popup()->areButtonsShown());
+}
+
+// A callback that asks a follow-up question refills the popup with a new pair while it still runs; it must
+// not be destroyed under its own feet.
+std::weak_ptr<int> runningCallbackState;
+bool stateAliveAfterRefill = false;
+
+TEST_F(MessagePopupTest, ACallbackThatAsksAFollowUpQuestionOutlivesItsReplacement) {
+    for (int index : {0, 2}) {  // Yes, No
+        SCOPED_TRACE(index);
+        auto state = std::make_shared<int>(1);
+        runningCallbackState = state;
+        stateAliveAfterRefill = false;
+        auto askAgain = [state] {
+            MessagePopupView* popup =
+                static_cast<MessagePopupView*>(GlobalSettingManager::getInstance()->GetCustomMessagePopup());
+            popup->SetParams("Second", "Really?", true, [] {}, [] {});
+            ViewManager::GetInstance()->showPopupView(POPUP_MESSAGE);
+            stateAliveAfterRefill = !runningCallbackState.expired();
+        };
+        if (index == 0)
+            popup()->SetParams("First", "Sure?", true, std::move(askAgain), nullptr);
+        else
+            popup()->SetParams("First", "Sure?", true, nullptr, std::move(askAgain));
+        state.reset();  // only the stored callback holds it now
+        open();
+        driver().advance(0.3);
+        ASSERT_TRUE(driver().tapNode(button(index)));
+        driver().advance(0.3);
+        EXPECT_TRUE(stateAliveAfterRefill);
+        EXPECT_TRUE(isOpen());
+        EXPECT_EQ(popup()->getTitle(), "Second");
+        EXPECT_TRUE(popup()->areButtonsShown());
+        ViewManager::GetInstance()->closePopupView(POPUP_MESSAGE);
+    }
 }
 
 TEST_F(MessagePopupTest, TheBackKeyAndTheCloseButtonCloseWithoutEitherCallback) {
