@@ -66,7 +66,8 @@ bool GlobalCommands::Execute() {
 void GlobalCommands::ChangeSublevel() {
     if (_command.data.empty()) return;
     rapidjson::Document document;
-    document.Parse(_command.data.c_str(), _command.data.size());
+    // The text comes from the server: an iterative parse keeps deep nesting off the call stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(_command.data.c_str(), _command.data.size());
     if (document.HasParseError() || !document.IsObject()) return;
     static const char* const kMembers[] = {"level",     "sublevel",  "word",         "listofwords",
                                            "numofrows", "numofcols", "numberofwords"};

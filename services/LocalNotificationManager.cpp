@@ -21,6 +21,16 @@ public:
 
 LocalNotificationManager::ReminderStore* installedStore = nullptr;
 
+// The same local time of day, whole calendar days later: adding days * 86400 s near a daylight-saving change
+// lands an hour off and can put two reminders on one date and none on the next.
+int64_t sameTimeDaysLater(int64_t time, int days) {
+    engine::Clock& clock = engine::clock();
+    engine::LocalTime local = clock.toLocal(time);
+    local.day += days;
+    local.isDst = -1;
+    return clock.fromLocal(local);
+}
+
 LocalNotificationManager::ReminderStore& reminders() {
     static BridgeReminderStore bridge;
     return installedStore ? *installedStore : bridge;
@@ -68,10 +78,11 @@ void LocalNotificationManager::ScheduleDailyRewardNotisForXDays(int count) {
     size_t available = words.size() < ids.size() ? words.size() : ids.size();
     for (size_t i = 0; i < available && i < static_cast<size_t>(count); ++i) {
         int64_t offset = static_cast<int64_t>(i + 1) * kDay;
-        std::string identifier = ReminderIdentifier(now + offset);
+        int64_t fireTime = sameTimeDaysLater(now, static_cast<int>(i + 1));
+        std::string identifier = ReminderIdentifier(fireTime);
         std::string message = GetDailyWordMeaningMessage(static_cast<int>(i), words[i]);
         std::string extra;
-        ScheduleNotification(identifier, static_cast<unsigned long>(now + offset), static_cast<unsigned long>(offset),
+        ScheduleNotification(identifier, static_cast<unsigned long>(fireTime), static_cast<unsigned long>(offset),
                              message, extra, static_cast<unsigned long>(ids[i]));
     }
 }
@@ -87,7 +98,7 @@ void LocalNotificationManager::RemoveDailyRewardNotifs() {
 }
 
 void LocalNotificationManager::CheckForNextXDaysAndSchedule(int days) {
-    reminders().CheckPresent(ReminderIdentifier(engine::clock().nowSeconds() + days * kDay));
+    reminders().CheckPresent(ReminderIdentifier(sameTimeDaysLater(engine::clock().nowSeconds(), days)));
 }
 
 std::string LocalNotificationManager::GetDailyWordMeaningMessage(int index, std::string word) const {

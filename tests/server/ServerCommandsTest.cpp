@@ -98,4 +98,21 @@ TEST_F(ServerCommandsTest, SublevelReplacementNeedsAllSevenTexts) {
     EXPECT_EQ(pendingGlobal(), 0u);
 }
 
+TEST_F(ServerCommandsTest, DeeplyNestedDataIsRejectedWithoutExhaustingTheStack) {
+    start(kNoon);
+    _GameData before;
+    ASSERT_TRUE(LocalDBManager::getInstance()->getGameData(1, before));
+    // Far deeper than the main thread's stack would allow a recursive parse to go.
+    const size_t depth = 1000000;
+    addGlobalCommand(41, 201, std::string(depth, '[') + std::string(depth, ']'));
+    addGlobalCommand(42, 201, std::string(depth, '['));
+    addGlobalCommand(43, 201, R"({"level":)" + std::string(depth, '[') + "}");
+    GlobalCommandsManager::getInstance()->Initialize();
+    runQueue();
+    _GameData after;
+    ASSERT_TRUE(LocalDBManager::getInstance()->getGameData(1, after));
+    EXPECT_EQ(after.word, before.word);
+    EXPECT_EQ(pendingGlobal(), 0u);
+}
+
 }  // namespace

@@ -1,9 +1,14 @@
 // The word-of-the-day reminder plan, the push token and word notifications, and the ad managers' start.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <set>
+
 #include "core/Events.h"
 #include "core/GlobalSettingManager.h"
 #include "data/LocalDBManager.h"
+#include "engine/base/Clock.h"
 #include "services/AdManager.h"
 #include "services/BannerAdManager.h"
 #include "services/LocalNotificationManager.h"
@@ -73,6 +78,50 @@ TEST_F(ServiceManagersTest, LaterStartsEraseTodayUntilDaySixtyThenLookAhead) {
     restart(kNoon + 61 * kDay);
     ASSERT_FALSE(reminders.created.empty());
     EXPECT_EQ(reminders.created.front().identifier, "Lexavine_Daily_Reward_11_5_2026");
+}
+
+TEST_F(ServiceManagersTest, RemindersKeepOneADateAndTheTimeOfDayAcrossDaylightSaving) {
+    start(kNoon);
+    struct Zone {
+        Zone() { setZone("America/New_York"); }
+        ~Zone() { setZone("UTC"); }
+        static void setZone(const char* zone) {
+            setenv("TZ", zone, 1);
+            tzset();
+        }
+    } zone;
+    struct Case {
+        const char* name;
+        int64_t now;  // 23:30 on the eve of the spring change, 00:30 on the day before the autumn change
+        int hour;
+        const char *first, *second, *tenDaysAhead;
+    };
+    const Case cases[] = {
+        {"spring", 1710045000, 23, "Lexavine_Daily_Reward_10_3_2024", "Lexavine_Daily_Reward_11_3_2024",
+         "Lexavine_Daily_Reward_19_3_2024"},
+        {"autumn", 1730521800, 0, "Lexavine_Daily_Reward_3_11_2024", "Lexavine_Daily_Reward_4_11_2024",
+         "Lexavine_Daily_Reward_12_11_2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setClock(c.now);
+        gametest::RecordingReminders reminders;
+        reminders.present = true;
+        LocalNotificationManager* plan = LocalNotificationManager::getInstance();
+        plan->ScheduleDailyRewardNotisForXDays(60);
+        ASSERT_GE(reminders.created.size(), 30u);
+        EXPECT_EQ(reminders.created[0].identifier, c.first);
+        EXPECT_EQ(reminders.created[1].identifier, c.second);
+        std::set<std::string> identifiers;
+        for (const auto& item : reminders.created) {
+            identifiers.insert(item.identifier);
+            engine::LocalTime local = engine::clock().toLocal(static_cast<int64_t>(item.fireTime));
+            EXPECT_EQ(local.hour * 60 + local.minute, c.hour * 60 + 30) << item.identifier;
+        }
+        EXPECT_EQ(identifiers.size(), reminders.created.size());
+        plan->CheckForNextXDaysAndSchedule(10);
+        EXPECT_EQ(reminders.looked, std::vector<std::string>{c.tenDaysAhead});
+    }
 }
 
 TEST_F(ServiceManagersTest, MessagesAreCutAndOnlyAndroidSchedules) {
