@@ -169,9 +169,13 @@ void Scheduler::clear() {
     _timersByOwner.clear();
     _updates.clear();
     _updateIndex.clear();
-    MainQueue& queue = mainQueue();
-    std::lock_guard<std::mutex> lock(queue.mutex);
-    queue.functions.clear();
+    // Destroyed outside the lock: a captured object's destructor may post again.
+    std::vector<std::function<void()>> dropped;
+    {
+        MainQueue& queue = mainQueue();
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        dropped.swap(queue.functions);
+    }
 }
 
 }  // namespace engine

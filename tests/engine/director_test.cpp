@@ -240,6 +240,19 @@ TEST_F(MainThreadQueue, ConcurrentPostersKeepEachThreadsOrder) {
     for (auto [t, i] : ran) EXPECT_EQ(i, next[t]++);
 }
 
+TEST(DirectorReset, DroppedFunctionsMayPostFromTheirDestructors) {
+    // A captured object that posts when it goes (a completion handing back a resource) must not deadlock the drop.
+    struct PostsWhenDestroyed {
+        ~PostsWhenDestroyed() { engine::performFunctionInMainThread([] {}); }
+    };
+    auto holder = std::make_shared<PostsWhenDestroyed>();
+    Director::getInstance()->getScheduler()->performFunctionInMainThread([holder] {});
+    holder.reset();
+    Director::reset();  // would hang with the queue's lock held while destroying
+    Director::getInstance()->mainLoop(1.0 / 60);
+    SUCCEED();
+}
+
 TEST(DirectorReset, DropsTheRunAndKeepsHooks) {
     int resets = 0;
     int id = Director::getInstance()->addResetHook([&] { ++resets; });
