@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and plays: the desktop program when it exists (offscreen with a capture when
-# there is no display), else a headless run of the engine demo scene.
+# Installs what is needed, builds, and plays the game in a window (offscreen with captures when there is no
+# display).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LEXAVINE_BUILD_DIR:-$root/build}"
@@ -9,18 +9,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j "$(nproc)"
 
 game="$build/app/lexavine"
-if [ -x "$game" ]; then
-  if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-    exec "$game" "$@"
-  fi
-  writable="${XDG_DATA_HOME:-$HOME/.local/share}/lexavine"
-  mkdir -p "$writable"
-  captures="$writable/captures"
-  mkdir -p "$captures"
-  echo "play: no display; running offscreen for 600 frames, captures every 120 frames in $captures/"
-  exec "$game" --offscreen --frames 600 --writable "$writable/" --capture-every 120 --capture-dir "$captures" \
-    --capture "$captures/last.png" "$@"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$game" "$@"
 fi
-
-echo "play: the desktop program is not built yet; stepping the headless demo scene"
-exec "$build/engine/lexavine-demo" --frames 300 "$@"
+writable="${XDG_DATA_HOME:-$HOME/.local/share}/lexavine"
+captures="$writable/captures"
+mkdir -p "$captures"
+echo "play: no display; running offscreen for 600 frames, captures every 120 frames in $captures/"
+exec "$game" --offscreen --frames 600 --writable "$writable/" --capture-every 120 --capture-dir "$captures" \
+  --capture "$captures/last.png" "$@"
