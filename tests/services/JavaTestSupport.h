@@ -54,4 +54,12 @@ std::vector<std::string> readLines(const std::string& path);
 // Whether any log entry contains the text.
 bool logContains(const std::vector<engine::LogEntry>& log, const std::string& text);
 
+// A test on a fresh driver with an empty call journal; no Java callback outlives it.
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override { clearCalls(); }
+    void TearDown() override { syncJava(); }
+    engine::testing::Driver driver{driverOptions()};
+};
+
 }  // namespace javatest

@@ -15,11 +15,7 @@ using Strings = std::vector<std::string>;
 namespace {
 const bool kJvm = (javatest::useJvm(LEXAVINE_CLASSPATH), true);
 
-class DeficientClasses : public ::testing::Test {
-protected:
-    void SetUp() override { javatest::clearCalls(); }
-    engine::testing::Driver driver{javatest::driverOptions()};
-};
+using DeficientClasses = javatest::DriverTest;
 }  // namespace
 
 TEST_F(DeficientClasses, TheLastMethodMissingFailsTheBindingAndWrappersDoNotRetry) {
