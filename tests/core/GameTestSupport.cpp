@@ -18,7 +18,6 @@
 #include "data/LocalDBHelper.h"
 #include "data/LocalDBManager.h"
 #include "engine/base/Ref.h"
-#include "engine/io/FileUtils.h"
 #include "minigames/FreeHeartManager.h"
 #include "minigames/GuessBirdManager.h"
 #include "minigames/GuessWordManager.h"
@@ -158,11 +157,7 @@ engine::testing::Driver& GameTest::makeDriver(engine::Size frame) {
     options.frameSize = frame;
     options.resourceRoot = resourceDir();
     options.writablePath = writableDir();
-    _driver = std::make_unique<engine::testing::Driver>(options);
-    // The driver keeps the folders in its options only; the file utilities are pointed at them here.
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setDefaultResourceRootPath(resourceDir());
-    files->setWritablePath(writableDir());
+    _driver = std::make_unique<engine::testing::Driver>(options);  // points the file utilities at both folders
     _app = std::make_unique<GameApplication>();
     LocalDBHelper::getInstance()->SetPassphrase(
         std::string(content::kTestPassphrase, content::kTestPassphraseLength));
