@@ -92,6 +92,11 @@ void hookRenderModule() {
     auto* director = Director::getInstance();
     director->addFrameHook(Director::Phase::StepBegin, answerCaptures);
     director->addFrameHook(Director::Phase::AfterRender, writePendingCaptures);
+    // Captures asked for after the last drawn frame get that frame: an end never drops one.
+    director->addEndHook([] {
+        writePendingCaptures();
+        answerCaptures();
+    });
     director->addResetHook(resetRenderModule);
 }
 

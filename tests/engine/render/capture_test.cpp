@@ -98,6 +98,15 @@ TEST_F(CaptureTest, FailuresStillAnswerOnceWithFalse) {
     EXPECT_TRUE(answers[2].ok);
 }
 
+TEST_F(CaptureTest, RequestsOpenWhenTheDirectorEndsAreWrittenAndAnswered) {
+    driver.step();
+    utils::captureScreen(recorder(), "last.png");
+    Director::getInstance()->end();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].ok);
+    EXPECT_TRUE(FileUtils::getInstance()->isFileExist(dir / "last.png"));
+}
+
 TEST_F(CaptureTest, RenderTextureHeadlessKeepsItsSize) {
     RenderTexture* rt = RenderTexture::create(32, 16);
     ASSERT_NE(rt, nullptr);
