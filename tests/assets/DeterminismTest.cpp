@@ -38,7 +38,10 @@ TEST(Generation, ASecondRunIsByteIdenticalAndWithinBudget) {
   const fs::path out = fs::temp_directory_path() / ("lexavine-assets-" + std::to_string(::getpid()));
   fs::remove_all(out);
   auto t0 = std::chrono::steady_clock::now();
-  ASSERT_EQ(runGenerator({ASSETGEN_PATH, "--manifest", assettest::sourcePath("assets/manifest.txt"), "--out", out.string()}), 0);
+  const std::string pictures = (fs::path(assettest::resourcesRoot()) / "pictures.tsv").string();
+  ASSERT_EQ(runGenerator({ASSETGEN_PATH, "--manifest", assettest::sourcePath("assets/manifest.txt"), "--out", out.string(),
+                          "--pictures", pictures}),
+            0);
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::cout << "[ generation ] whole tree in " << secs << " s\n";
   EXPECT_LT(secs, 120.0);
