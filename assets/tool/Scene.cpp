@@ -602,20 +602,34 @@ void drawBadge(cairo_t* cr, const Asset& a, int w, int h) {
   }
 }
 
+PromoLayout promoLayout(int w, int h, size_t letters) {
+  PromoLayout out;
+  const double margin = w * 0.04, n = static_cast<double>(letters);
+  out.buttonR = h * 0.2;
+  out.buttonX = w - margin - out.buttonR;
+  out.buttonY = h * 0.5;
+  // The tiles (18 % gaps, alternately raised and lowered by 8 %) fill the room left of the button.
+  const double room = out.buttonX - out.buttonR - 2 * margin;
+  const double t = std::min(h * 0.3, room / (n + (n - 1) * 0.18)), gap = t * 0.18;
+  const double total = n * t + (n - 1) * gap;
+  const double x0 = margin + (room - total) / 2, y0 = h * 0.5 - t / 2;
+  for (size_t i = 0; i < letters; ++i) out.tiles.push_back({x0 + i * (t + gap), y0 + (i % 2 ? t * 0.08 : -t * 0.08), t, t});
+  return out;
+}
+
 void drawPromo(cairo_t* cr, const Asset& a, int w, int h) {
   uint64_t key = fnv1a("promo" + a.param("seed", "1"));
   paintScene(cr, w, h, key, Place::Sea, Season::None, Daytime::Dusk);
   // Letter tiles across the sunset and a play button.
   const std::string letters = "WORDS";
-  double t = h * 0.3, gap = t * 0.18;
-  double total = letters.size() * t + (letters.size() - 1) * gap;
-  double x0 = w * 0.42 - total / 2, y0 = h * 0.5 - t / 2;
+  const PromoLayout layout = promoLayout(w, h, letters.size());
   for (size_t i = 0; i < letters.size(); ++i) {
-    Box b{x0 + i * (t + gap), y0 + (i % 2 ? t * 0.08 : -t * 0.08), t, t};
+    const Box& b = layout.tiles[i];
+    const double t = b.w;
     styled(cr, [&](cairo_t* c) { roundRect(c, b, t * 0.18); }, palette("cream"), t);
     drawText(cr, std::string(1, letters[i]), b.cx(), b.cy(), t * 0.62, palette("moss"), kInk, 0);
   }
-  double pr = h * 0.2, px = w * 0.84, py = h * 0.5;
+  const double pr = layout.buttonR, px = layout.buttonX, py = layout.buttonY;
   styled(cr, [&](cairo_t* c) { cairo_arc(c, px, py, pr, 0, 2 * M_PI); }, palette("gold"), pr * 2);
   drawGlyph(cr, "play", {px - pr * 0.6, py - pr * 0.6, pr * 1.2, pr * 1.2}, {1, 1, 1, 1}, palette("gold"), pr * 0.04);
 }
