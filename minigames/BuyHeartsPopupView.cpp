@@ -121,22 +121,26 @@ void BuyHeartsPopupView::stopTicker() {
 }
 
 void BuyHeartsPopupView::OnDecideToStartTicker(float) {
-    FreeHeartManager* hearts = FreeHeartManager::getInstance();
-    _shownStart = hearts->getCurrentHeartTimer();
+    _shownStart = FreeHeartManager::getInstance()->getCurrentHeartTimer();
     if (_shownStart == 0) return;
-    int64_t left = remaining();
-    if (left > 0) {
-        showRemaining(left);
-    } else {
-        hearts->GrantHeartForTimerClocked();
-        _shownStart = hearts->getCurrentHeartTimer();
-        if (_shownStart == 0) {
-            stopTicker();
-            return;
-        }
-        showRemaining(remaining());
+    if (!showOrGrant()) {
+        stopTicker();
+        return;
     }
     if (!_ticking) startTicker();
+}
+
+bool BuyHeartsPopupView::showOrGrant() {
+    int64_t left = remaining();
+    if (left <= 0) {
+        FreeHeartManager* hearts = FreeHeartManager::getInstance();
+        hearts->GrantHeartForTimerClocked();
+        _shownStart = hearts->getCurrentHeartTimer();
+        if (_shownStart == 0) return false;
+        left = remaining();
+    }
+    showRemaining(left);
+    return true;
 }
 
 void BuyHeartsPopupView::onTimeTicker(float) {
@@ -157,18 +161,10 @@ void BuyHeartsPopupView::LoadDataInUI() {
     FreeHeartManager* hearts = FreeHeartManager::getInstance();
     _shownStart = hearts->getCurrentHeartTimer();
     if (_shownStart != 0 && !_ticking) {
-        int64_t left = remaining();
-        if (left > 0) {
-            showRemaining(left);
-        } else {
-            hearts->GrantHeartForTimerClocked();
-            _shownStart = hearts->getCurrentHeartTimer();
-            if (_shownStart == 0) {
-                // The grant reached the cap: the countdown reads as stopped, like the other stop paths.
-                showRemaining(0);
-                return;
-            }
-            showRemaining(remaining());
+        if (!showOrGrant()) {
+            // The grant reached the cap: the countdown reads as stopped, like the other stop paths.
+            showRemaining(0);
+            return;
         }
         startTicker();
     } else if (_shownStart == 0 && _ticking) {

@@ -39,6 +39,9 @@ public:
 
 private:
     int64_t remaining() const;
+    // Shows the time left, giving the heart first when the period has ended; false when that grant stopped
+    // the timer.
+    bool showOrGrant();
     void showRemaining(int64_t seconds);
     void startTicker();
     void stopTicker();
