@@ -102,8 +102,6 @@ bool parseFrame(const std::string& text, int& width, int& height, std::string& e
 bool parseOptions(int argc, const char* const* argv, ProgramOptions& out, std::string& error) {
     // Our own options here; the rest is checked for a value and handed to the engine's parser.
     std::vector<const char*> engineArgs{argv[0]};
-    std::vector<std::string> keep;  // storage for rewritten values
-    keep.reserve(static_cast<std::size_t>(argc));
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
