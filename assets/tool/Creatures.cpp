@@ -478,62 +478,68 @@ const std::vector<Creature>& creatures() {
   return list;
 }
 
-Quad quadOf(const std::string& emblem, int variant) {
+// Body width and height, leg length and width, neck length and angle, head radius and snout length.
+Quad proportions(double bodyW, double bodyH, double legLen, double legW, double neck, double neckUp, double headR,
+                 double snout) {
   Quad q;
+  q.bodyW = bodyW, q.bodyH = bodyH, q.legLen = legLen, q.legW = legW;
+  q.neck = neck, q.neckUp = neckUp, q.headR = headR, q.snout = snout;
+  return q;
+}
+
+Quad quadOf(const std::string& emblem, int variant) {
   using Q = Quad;
+  Quad q;
   if (emblem == "horse" || emblem == "donkey") {
-    q.bodyW = 0.5, q.legLen = 0.26, q.legW = 0.05, q.neck = 0.2, q.neckUp = 1.05, q.headR = 0.075, q.snout = 0.07;
+    q = proportions(0.5, 0.22, 0.26, 0.05, 0.2, 1.05, 0.075, 0.07);
     q.tail = emblem == "horse" ? Q::Thick : Q::Hanging;
     q.ears = emblem == "horse" ? Q::Pointy : Q::Long;
   } else if (emblem == "dog" || emblem == "wolf" || emblem == "fox") {
-    q.bodyW = 0.42, q.bodyH = 0.2, q.legLen = emblem == "fox" ? 0.13 : 0.18, q.legW = 0.055, q.neck = 0.1, q.neckUp = 0.8,
-    q.headR = 0.09, q.snout = emblem == "dog" ? 0.06 : 0.085;
+    q = proportions(0.42, 0.2, emblem == "fox" ? 0.13 : 0.18, 0.055, 0.1, 0.8, 0.09, emblem == "dog" ? 0.06 : 0.085);
     q.ears = emblem == "dog" && variant % 3 == 1 ? Q::Droopy : Q::Pointy;
     q.tail = emblem == "dog" ? Q::LongUp : emblem == "fox" ? Q::Bushy : Q::Thick;
   } else if (emblem == "cat" || emblem == "lion" || emblem == "bigcat") {
-    q.bodyW = emblem == "cat" ? 0.4 : 0.5, q.bodyH = 0.18, q.legLen = 0.17, q.legW = 0.045, q.neck = 0.06, q.neckUp = 1.0,
-    q.headR = 0.09, q.snout = 0.02;
+    q = proportions(emblem == "cat" ? 0.4 : 0.5, 0.18, 0.17, 0.045, 0.06, 1.0, 0.09, emblem == "lion" ? 0.05 : 0.02);
     q.ears = emblem == "lion" ? Q::Round : Q::Pointy;
-    if (emblem == "lion") q.snout = 0.05;
     q.tail = emblem == "lion" ? Q::Hanging : Q::LongUp;
     q.mane = emblem == "lion";
   } else if (emblem == "cow" || emblem == "bison") {
-    q.bodyW = 0.52, q.bodyH = emblem == "bison" ? 0.28 : 0.26, q.legLen = 0.16, q.legW = 0.06, q.neck = 0.06,
-    q.neckUp = emblem == "bison" ? -0.4 : 0.3, q.headR = 0.09, q.snout = 0.05, q.ears = Q::Round, q.horns = Q::Cow;
-    q.hump = emblem == "bison";
+    const bool bison = emblem == "bison";
+    q = proportions(0.52, bison ? 0.28 : 0.26, 0.16, 0.06, 0.06, bison ? -0.4 : 0.3, 0.09, 0.05);
+    q.ears = Q::Round, q.horns = Q::Cow, q.hump = bison;
   } else if (emblem == "sheep") {
-    q.bodyW = 0.46, q.bodyH = 0.26, q.legLen = 0.14, q.legW = 0.045, q.neck = 0.06, q.neckUp = 0.6, q.headR = 0.08,
-    q.snout = 0.04, q.ears = Q::Round, q.tail = Q::NoTail, q.fluffy = true;
+    q = proportions(0.46, 0.26, 0.14, 0.045, 0.06, 0.6, 0.08, 0.04);
+    q.ears = Q::Round, q.tail = Q::NoTail, q.fluffy = true;
   } else if (emblem == "goat") {
-    q.bodyW = 0.42, q.bodyH = 0.2, q.legLen = 0.18, q.neck = 0.12, q.neckUp = 1.0, q.headR = 0.075, q.snout = 0.05,
+    q = proportions(0.42, 0.2, 0.18, 0.05, 0.12, 1.0, 0.075, 0.05);
     q.horns = Q::Back, q.tail = Q::Puff;
   } else if (emblem == "pig") {
-    q.bodyW = 0.5, q.bodyH = 0.28, q.legLen = 0.1, q.legW = 0.06, q.neck = 0, q.headR = 0.11, q.snout = 0.05,
+    q = proportions(0.5, 0.28, 0.1, 0.06, 0, 0, 0.11, 0.05);
     q.tail = Q::Curl;
   } else if (emblem == "deer") {
-    q.bodyW = 0.42, q.bodyH = 0.18, q.legLen = 0.28, q.legW = 0.035, q.neck = 0.18, q.neckUp = 1.15, q.headR = 0.07,
-    q.snout = 0.06, q.horns = Q::Antlers, q.tail = Q::Puff;
+    q = proportions(0.42, 0.18, 0.28, 0.035, 0.18, 1.15, 0.07, 0.06);
+    q.horns = Q::Antlers, q.tail = Q::Puff;
   } else if (emblem == "elephant") {
-    q.bodyW = 0.56, q.bodyH = 0.34, q.legLen = 0.16, q.legW = 0.11, q.neck = 0, q.headR = 0.14, q.snout = 0,
+    q = proportions(0.56, 0.34, 0.16, 0.11, 0, 0, 0.14, 0);
     q.ears = Q::Flap, q.trunk = true;
   } else if (emblem == "rhino") {
-    q.bodyW = 0.56, q.bodyH = 0.3, q.legLen = 0.13, q.legW = 0.09, q.neck = 0.04, q.neckUp = 0, q.headR = 0.11,
-    q.snout = 0.08, q.horns = Q::Nose;
+    q = proportions(0.56, 0.3, 0.13, 0.09, 0.04, 0, 0.11, 0.08);
+    q.horns = Q::Nose;
   } else if (emblem == "camel") {
-    q.bodyW = 0.44, q.bodyH = 0.2, q.legLen = 0.28, q.legW = 0.04, q.neck = 0.2, q.neckUp = 0.9, q.headR = 0.07,
-    q.snout = 0.06, q.ears = Q::Round, q.hump = true;
+    q = proportions(0.44, 0.2, 0.28, 0.04, 0.2, 0.9, 0.07, 0.06);
+    q.ears = Q::Round, q.hump = true;
   } else if (emblem == "mouse") {
-    q.bodyW = 0.34, q.bodyH = 0.2, q.legLen = 0.05, q.legW = 0.04, q.neck = 0, q.headR = 0.09, q.snout = 0.06,
+    q = proportions(0.34, 0.2, 0.05, 0.04, 0, 0, 0.09, 0.06);
     q.ears = Q::Round, q.tail = Q::Thin;
   } else if (emblem == "rabbit") {
-    q.bodyW = 0.32, q.bodyH = 0.24, q.legLen = 0.06, q.legW = 0.06, q.neck = 0.02, q.headR = 0.1, q.snout = 0.03,
+    q = proportions(0.32, 0.24, 0.06, 0.06, 0.02, 0.8, 0.1, 0.03);
     q.ears = Q::Long, q.tail = Q::Puff;
   } else if (emblem == "squirrel") {
-    q.bodyW = 0.3, q.bodyH = 0.2, q.legLen = 0.07, q.legW = 0.045, q.neck = 0.03, q.headR = 0.09, q.snout = 0.03,
+    q = proportions(0.3, 0.2, 0.07, 0.045, 0.03, 0.8, 0.09, 0.03);
     q.tail = Q::Bushy;
   } else if (emblem == "monkey") {
-    q.bodyW = 0.36, q.bodyH = 0.2, q.legLen = 0.2, q.legW = 0.04, q.neck = 0.05, q.neckUp = 0.9, q.headR = 0.1,
-    q.snout = 0.03, q.ears = Q::Round, q.tail = Q::LongUp;
+    q = proportions(0.36, 0.2, 0.2, 0.04, 0.05, 0.9, 0.1, 0.03);
+    q.ears = Q::Round, q.tail = Q::LongUp;
   } else {
     throw std::runtime_error("no drawing for the emblem " + emblem);
   }

@@ -13,7 +13,6 @@
 #include "assets/tool/Pictures.h"
 #include "content/Store.h"
 #include "engine/render/Image.h"
-#include "lexavine/DbPassphrase.h"
 #include "tests/assets/AssetTestSupport.h"
 
 using namespace assettest;
@@ -23,17 +22,6 @@ namespace {
 const std::map<std::string, assetgen::PictureRow>& pictureTable() {
   static const auto table = assetgen::loadPictureTable(resourcesRoot() + "/pictures.tsv");
   return table;
-}
-
-const content::Model& templateModel() {
-  static const content::Model model = [] {
-    content::Model m;
-    std::string error;
-    const std::string key(lexavine::kDbPassphrase, lexavine::kDbPassphraseLength);
-    if (!content::readModel(resourcesRoot() + "/CDB.db", key, m, &error)) ADD_FAILURE() << "CDB.db: " << error;
-    return m;
-  }();
-  return model;
 }
 
 // The manifest as the build's generator run saw it: with the picture table applied.
