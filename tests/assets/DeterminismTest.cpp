@@ -51,4 +51,16 @@ TEST(Generation, ASecondRunIsByteIdenticalAndWithinBudget) {
   fs::remove_all(out);
 }
 
+// Without the template's picture table (another tool's build, a quick run) every picture is still drawn.
+TEST(Generation, RunsWithoutThePictureTable) {
+  const fs::path out = fs::temp_directory_path() / ("lexavine-assets-plain-" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  ASSERT_EQ(runGenerator({ASSETGEN_PATH, "--manifest", assettest::sourcePath("assets/manifest.txt"), "--out", out.string(),
+                          "--classes", "mid"}),
+            0);
+  EXPECT_TRUE(fs::is_regular_file(out / "backgrounds" / "BG4.jpg"));
+  EXPECT_TRUE(fs::is_regular_file(out / "badges" / "bg_151.png"));
+  fs::remove_all(out);
+}
+
 }  // namespace
