@@ -194,19 +194,46 @@ bool checkWritable(const std::string& path, bool given, std::string& error) {
     return true;
 }
 
-bool checkCaptureTargets(const engine::RunOptions& options, std::string& error) {
-    std::error_code ec;
+namespace {
+// The folders the asked-for captures go to: the one of --capture, and --capture-dir when frames go there.
+std::vector<std::string> captureFolders(const engine::RunOptions& options) {
+    std::vector<std::string> folders;
     if (!options.capturePath.empty()) {
-        fs::path parent = fs::path(options.capturePath).parent_path();
-        if (!parent.empty() && !fs::is_directory(parent, ec)) {
-            error = "--capture " + options.capturePath + ": the folder " + parent.string() + " does not exist";
+        const std::string parent = fs::path(options.capturePath).parent_path().string();
+        if (!parent.empty()) folders.push_back(parent);
+    }
+    if (options.captureEvery > 0 && !options.captureDir.empty()) folders.push_back(options.captureDir);
+    return folders;
+}
+
+std::string optionOf(const engine::RunOptions& options, const std::string& folder) {
+    return options.captureEvery > 0 && folder == options.captureDir ? "--capture-dir " + folder
+                                                                     : "--capture " + options.capturePath;
+}
+}  // namespace
+
+bool checkCaptureTargets(const engine::RunOptions& options, std::string& error) {
+    for (const std::string& folder : captureFolders(options)) {
+        // The nearest existing part of the path must be a folder, or the folder can never be made.
+        std::error_code ec;
+        fs::path p(folder);
+        while (!p.empty() && !fs::exists(p, ec)) p = p.parent_path();
+        if (!p.empty() && !fs::is_directory(p, ec)) {
+            error = optionOf(options, folder) + ": " + p.string() + " is not a folder";
             return false;
         }
     }
-    if (options.captureEvery > 0 && !options.captureDir.empty() && fs::exists(options.captureDir, ec) &&
-        !fs::is_directory(options.captureDir, ec)) {
-        error = "--capture-dir " + options.captureDir + " is not a folder";
-        return false;
+    return true;
+}
+
+bool makeCaptureFolders(const engine::RunOptions& options, std::string& error) {
+    for (const std::string& folder : captureFolders(options)) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (!fs::is_directory(folder, ec)) {
+            error = optionOf(options, folder) + ": the folder " + folder + " cannot be made";
+            return false;
+        }
     }
     return true;
 }

@@ -34,7 +34,9 @@ bool checkResources(const std::string& root, bool given, std::string& error);
 // The writable folder exists (it is created if missing) and takes new files.
 bool checkWritable(const std::string& path, bool given, std::string& error);
 
-// The folder of --capture exists; --capture-dir is a folder or not there yet (it is made when first used).
+// The folders of --capture and --capture-dir are folders or can be made (nothing is written).
 bool checkCaptureTargets(const engine::RunOptions& options, std::string& error);
+// Makes those folders, once every check has passed.
+bool makeCaptureFolders(const engine::RunOptions& options, std::string& error);
 
 }  // namespace lexavine_app

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     if (!writableGiven) options.writablePath = files->getWritablePathSetting();
     if (!lexavine_app::checkCaptureTargets(options, error)) return fail(error);
     if (!lexavine_app::checkWritable(options.writablePath, writableGiven, error)) return fail(error);
+    if (!lexavine_app::makeCaptureFolders(options, error)) return fail(error);
 
     engine::JvmHost::installRunHook();
     auto& backend = engine::sdl::install();

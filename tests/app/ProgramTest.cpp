@@ -156,7 +156,9 @@ const BadStart kBadStarts[] = {
     {"ResourcesIsAFile", {"--resources", "@TMP/a-file"}, "(not a folder)"},
     {"WritableIsAFile", {"--resources", "@RES", "--writable", "@TMP/a-file"}, "is not a folder"},
     {"WritableCannotBeMade", {"--resources", "@RES", "--writable", "@TMP/a-file/player"}, "cannot be created"},
-    {"CaptureFolderMissing", {"--resources", "@RES", "--capture", "@TMP/no-such-dir/last.png"}, "--capture"},
+    {"CaptureBelowAFile", {"--resources", "@RES", "--capture", "@TMP/a-file/shots/last.png"}, "a-file is not a folder"},
+    {"CaptureDirIsAFile", {"--resources", "@RES", "--capture-every", "2", "--capture-dir", "@TMP/a-file"},
+     "--capture-dir"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramRefusesToStart, ::testing::ValuesIn(kBadStarts),
@@ -231,6 +233,17 @@ const ScriptCase kScriptCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptCaptures, ::testing::ValuesIn(kScriptCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramCaptures, TheLastFrameAndEveryNthGoToFoldersMadeForThem) {
+    Scratch scratch;
+    const std::string shots = scratch / "shots/run1";
+    Outcome run = runProgram(scratch, {"--offscreen", "--frame", "480x854", "--frames", "4", "--resources", resources(),
+                                       "--writable", scratch / "player", "--capture", shots + "/last.png",
+                                       "--capture-every", "2", "--capture-dir", shots + "/every"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* name : {"last.png", "every/frame_000002.png", "every/frame_000004.png"})
+        EXPECT_TRUE(fs::is_regular_file(shots + "/" + name)) << name;
+}
 
 TEST(ProgramCaptures, AScriptCaptureThatCannotBeWrittenFailsTheRun) {
     Scratch scratch;
