@@ -98,12 +98,22 @@ TEST_F(CaptureTest, FailuresStillAnswerOnceWithFalse) {
     EXPECT_TRUE(answers[2].ok);
 }
 
-TEST_F(CaptureTest, RequestsOpenWhenTheDirectorEndsAreWrittenAndAnswered) {
+TEST_F(CaptureTest, RequestsOpenWhenTheDirectorEndsAreWrittenAndAnsweredWhileTheSceneRuns) {
     driver.step();
-    utils::captureScreen(recorder(), "last.png");
+    ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
+    int calls = 0;
+    bool ok = false, sceneThere = false;
+    utils::captureScreen(
+        [&](bool written, const std::string&) {
+            ++calls;
+            ok = written;
+            sceneThere = Director::getInstance()->getRunningScene() != nullptr;
+        },
+        "last.png");
     Director::getInstance()->end();
-    ASSERT_EQ(answers.size(), 1u);
-    EXPECT_TRUE(answers[0].ok);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(sceneThere) << "the callback may reach into the scene that asked";
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist(dir / "last.png"));
 }
 
