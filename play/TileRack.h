@@ -167,12 +167,17 @@ private:
     engine::Sprite* MakeRevealedTile(const std::string& letter);
     // Reveals a hidden cell: count, state, a placed revealed tile of the cell's letter.
     engine::Sprite* RevealCell(int row, int column, bool shown);
+    // Makes, stores and places the revealed tile of a cell (its count and state are the caller's).
+    engine::Sprite* PlaceRevealedTile(int row, int column, const std::string& letter, bool shown);
+    // The cell's letter in the puzzle's grid; empty for a blank cell or one outside the grid.
+    const std::string& letterAt(int row, int column) const;
     std::vector<std::pair<int, int>> HiddenCells() const;
     // Index of the first word of the list with this text; -1 when none.
     int WordIndexOf(const std::string& text) const;
     bool ValidWordIndex(int wordIndex) const;
     const std::vector<engine::Vec2>* CellsOfWord(int wordIndex) const;
     engine::ParticleSystemQuad* AddEffect(engine::Node* parent, const char* file);
+    // 2, or 1 on the mid layout class, which keeps effects at their own size.
     float EffectScale() const;
     void PlaceWordCoins(bool alreadyPlayed);
 
@@ -209,4 +214,6 @@ private:
     float marginX = 0;
     float marginY = 0;
     float marginExtra = 0;
+    // Advanced by every reset, so a walk that fires events can tell when a handler reloaded the board.
+    uint64_t loadGeneration = 0;
 };
