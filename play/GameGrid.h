@@ -104,6 +104,8 @@ public:
     bool IsWaitingForResult() const;
     bool IsPaused() const { return _paused; }
     bool IsSwiping() const { return _currentTouch != nullptr; }
+    int32_t GetBonusTilesInFlight() const { return _bonusTilesInFlight; }
+    int32_t GetShuffleStep() const { return _shuffleStep; }
     int32_t getFoundCount() const { return _foundCount; }
     int32_t getLetterCount() const { return _letterCount; }
     const std::map<std::string, bool>& getFoundWords() const { return _foundWords; }
@@ -121,6 +123,8 @@ private:
     void UnpickTile(engine::Sprite* tile);
     void CompletePuzzle();
     void EndSwipe(bool wrongWord);
+    void DropBonusFlights();
+    void ReleaseCurrentTouch();
     bool TouchHitsTile(engine::Touch* touch, engine::Sprite* tile) const;
     const int32_t* ShuffleRow(int32_t row) const;
 
@@ -151,6 +155,8 @@ private:
     bool _complete = false;
     bool _handActive = false;
     int32_t _bonusTilesInFlight = 0;
+    // The tiles of every bonus flight, keyed by its last tile (the one whose landing ends the flight).
+    std::map<engine::Node*, engine::Vector<engine::Sprite*>> _bonusFlights;
     engine::Vec2 _vaultOffset;
     engine::EventListenerTouchOneByOne* _listener = nullptr;
 };
