@@ -17,6 +17,8 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
 #include "play/DailyPuzzleManager.h"
+#include "play/GameLevelSubCompletedView.h"
+#include "play/GameView.h"
 #include "play/LevelManager.h"
 #include "rewards/DailyRewardManager.h"
 #include "screens/FTUELaunchView.h"
@@ -64,6 +66,8 @@ const ViewFactory kFactories[] = {
     {VIEW_PROCESSING, &makeView<ProcessingView>},
     {VIEW_SURFACE_DIALOG, &makeView<SurfaceDialogView>},
     {VIEW_FTUE_LAUNCH, &makeView<FTUELaunchView>},
+    {VIEW_GAME, &makeView<GameView>},
+    {VIEW_LEVEL_SUBLEVEL_COMPLETED, &makeView<GameLevelSubCompletedView>},
     {POPUP_WAIT, &makeView<WaitPopupView>},
     {POPUP_MESSAGE, &makeView<MessagePopupView>},
 };
