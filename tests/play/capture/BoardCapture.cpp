@@ -1,0 +1,156 @@
+// Renders the crossword board of one puzzle of every side (3, 5, 7, 8, 10 and 12), half revealed, over the game's
+// background with the software renderer, and writes one picture per side, for looking at the board's layout in a
+// frame size:
+//   play_board_capture --offscreen --size 1536x2048 --writable DIR/   ->  DIR/board-3.png ... DIR/board-12.png
+// Puzzles come from the packaged database (level puzzles, then daily puzzles); a side it lacks is drawn from a
+// made-up arrangement.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/BaseView.h"
+#include "core/GameApplication.h"
+#include "data/LocalDBHelper.h"
+#include "data/LocalDBManager.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Director.h"
+#include "engine/render/Capture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "play/TileRack.h"
+
+namespace {
+
+const int kSides[] = {3, 5, 7, 8, 10, 12};
+
+// Letters across every even row and down every odd column of an n by n square.
+_GameData madeUp(int side) {
+    auto letter = [](int r, int c) { return std::string(1, static_cast<char>('A' + (r * 7 + c * 3) % 26)); };
+    std::string words, arrangement;
+    for (int line = 0; line < side; line += 2) {
+        std::string across;
+        for (int k = 0; k < side; ++k) {
+            across += letter(line, k);
+            arrangement += "(" + std::to_string(line) + "," + std::to_string(k) + "," + letter(line, k) + ")";
+        }
+        arrangement += "|";
+        words += across + ",";
+        if (line + 1 >= side) continue;
+        std::string down;
+        for (int k = 0; k < side; ++k) {
+            down += letter(k, line + 1);
+            arrangement += "(" + std::to_string(k) + "," + std::to_string(line + 1) + "," + letter(k, line + 1) + ")";
+        }
+        arrangement += "|";
+        words += down + ",";
+    }
+    _GameData puzzle;
+    puzzle.id = 1;
+    puzzle.numOfRows = puzzle.numOfColumns = side;
+    puzzle.listOfWords = words;
+    puzzle.letterArrangement = arrangement;
+    LocalDBHelper::ParseGameWordsToVector(words, puzzle.words);
+    LocalDBHelper::ParseLetterArrangementMap(puzzle);
+    puzzle.boardColor = engine::Color3B(0, 0, 0);
+    puzzle.lineColor = engine::Color3B(41, 98, 175);
+    return puzzle;
+}
+
+std::map<int, _GameData> puzzlesBySide() {
+    std::map<int, _GameData> found;
+    LocalDBManager* store = LocalDBManager::getInstance();
+    for (int id = 1; id <= 2000 && found.size() < 6; ++id) {
+        _GameData puzzle;
+        if (!store->getGameData(id, puzzle) || puzzle.words.empty()) continue;
+        found.emplace(std::max(puzzle.numOfRows, puzzle.numOfColumns), puzzle);
+    }
+    for (int day = 1; day <= 28 && found.size() < 6; ++day)
+        for (int month = 1; month <= 12; ++month) {
+            char key[16];
+            std::snprintf(key, sizeof key, "%02d_%02d_2026", day, month);
+            _GameData puzzle;
+            if (store->getDailyPuzzle(key, puzzle) && !puzzle.words.empty())
+                found.emplace(std::max(puzzle.numOfRows, puzzle.numOfColumns), puzzle);
+        }
+    for (int side : kSides)
+        if (!found.count(side)) found.emplace(side, madeUp(side));
+    return found;
+}
+
+class CaptureApplication : public GameApplication {
+public:
+    bool applicationDidFinishLaunching() override {
+        if (!GameApplication::applicationDidFinishLaunching()) return false;
+        engine::Node* steps = engine::Node::create();
+        engine::Director::getInstance()->getRunningScene()->addChild(steps);
+        // Loading takes well under a second.
+        steps->scheduleOnce([](float) { setUp(); }, 2.0f, "set up");
+        float at = 2.5f;
+        for (int side : kSides) {
+            steps->scheduleOnce([side](float) { show(side); }, at, "show " + std::to_string(side));
+            steps->scheduleOnce([side](float) { capture(side); }, at + 0.5f, "capture " + std::to_string(side));
+            at += 1.0f;
+        }
+        steps->scheduleOnce([](float) { engine::Director::getInstance()->end(); }, at, "end");
+        return true;
+    }
+
+private:
+    static TileRack* board;
+    static std::map<int, _GameData> puzzles;
+
+    static void setUp() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        for (engine::Node* child : scene->getChildren()) child->setVisible(false);
+        auto* background = new BaseView();
+        if (background->init()) {
+            scene->addChild(background, 50);
+            background->setVisible(true);
+        }
+        background->release();
+        board = TileRack::create();
+        scene->addChild(board, 51);
+        const engine::Size window = engine::Director::getInstance()->getWinSize();
+        board->InitializeTileRack(0.9f * window.width, 0.45f * window.height);
+        board->setPosition(engine::Vec2(0.05f * window.width, 0.45f * window.height));
+        puzzles = puzzlesBySide();
+    }
+    static void show(int side) {
+        _GameData& puzzle = puzzles[side];
+        board->CleanTileRack();
+        board->LoadTileRack(puzzle, false);
+        // Every other letter cell, in walking order, shown as restored.
+        int n = 0;
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c < side; ++c)
+                if (board->getCellState(r, c) == TileRack::kCellHidden && n++ % 2 == 0)
+                    board->LoadRevealLetter(r, c, puzzle.letterGrid[r][c]);
+        board->OnShowWordCoins(0);
+        std::printf("side %d: puzzle %d, %d x %d, %s\n", side, puzzle.id, puzzle.numOfRows, puzzle.numOfColumns,
+                    board->getTilePicture().c_str());
+    }
+    static void capture(int side) {
+        engine::utils::captureScreen(
+            [](bool ok, const std::string& path) { std::printf("%s %s\n", ok ? "wrote" : "failed", path.c_str()); },
+            "board-" + std::to_string(side) + ".png");
+    }
+};
+
+TileRack* CaptureApplication::board = nullptr;
+std::map<int, _GameData> CaptureApplication::puzzles;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::RunOptions options;
+    std::string error;
+    if (!engine::RunOptions::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "play_board_capture: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.resourceRoot.empty()) options.resourceRoot = LEXAVINE_RESOURCES_BUILD_DIR;
+    engine::sdl::install();
+    CaptureApplication app;
+    return app.run(options);
+}
