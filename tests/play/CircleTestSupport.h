@@ -29,6 +29,11 @@
 
 namespace circletest {
 
+// Letter indices spelling the word on the circle (each tile once); empty when it cannot be spelled.
+inline std::vector<int> tilesFor(const GameGrid* grid, const std::string& word);
+// World centres of the tiles, with the circle's centre between each two: a path that crosses no other tile.
+inline std::vector<engine::Vec2> pathThrough(const GameGrid* grid, const std::vector<int>& tiles);
+
 // Events of play and sound effects, one entry each, in the order they reached it.
 class PlayJournal {
 public:
@@ -273,17 +278,15 @@ inline engine::Vec2 CircleTest::circleCentre() const {
     return grid->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
-inline std::vector<int> CircleTest::tilesFor(const std::string& word) const {
+inline std::vector<int> tilesFor(const GameGrid* grid, const std::string& word) {
     std::vector<int> out;
     std::vector<bool> used(static_cast<std::size_t>(grid->getLetterCount()), false);
     for (char letter : word) {
         int chosen = -1;
-        for (int i = 0; i < grid->getLetterCount(); ++i) {
-            auto* record = static_cast<_GridTileData*>(grid->getTileForLetterIndex(i)->getUserData());
-            if (!used[static_cast<std::size_t>(i)] && record && record->letter == std::string(1, letter)) {
-                chosen = i;
-                break;
-            }
+        for (int i = 0; i < grid->getLetterCount() && chosen < 0; ++i) {
+            engine::Sprite* tile = grid->getTileForLetterIndex(i);
+            auto* record = tile ? static_cast<_GridTileData*>(tile->getUserData()) : nullptr;
+            if (!used[static_cast<std::size_t>(i)] && record && record->letter == std::string(1, letter)) chosen = i;
         }
         if (chosen < 0) return {};
         used[static_cast<std::size_t>(chosen)] = true;
@@ -292,13 +295,22 @@ inline std::vector<int> CircleTest::tilesFor(const std::string& word) const {
     return out;
 }
 
-inline std::vector<engine::Vec2> CircleTest::pathThrough(const std::vector<int>& tiles) const {
+inline std::vector<engine::Vec2> pathThrough(const GameGrid* grid, const std::vector<int>& tiles) {
+    const engine::Size size = grid->getContentSize();
+    const engine::Vec2 centre = grid->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
     std::vector<engine::Vec2> path;
     for (std::size_t k = 0; k < tiles.size(); ++k) {
-        if (k > 0) path.push_back(circleCentre());
-        path.push_back(tilePoint(tiles[k]));
+        if (k > 0) path.push_back(centre);
+        engine::Sprite* tile = grid->getTileForLetterIndex(tiles[k]);
+        if (tile) path.push_back(grid->convertToWorldSpace(tile->getPosition()));
     }
     return path;
+}
+
+inline std::vector<int> CircleTest::tilesFor(const std::string& word) const { return circletest::tilesFor(grid, word); }
+
+inline std::vector<engine::Vec2> CircleTest::pathThrough(const std::vector<int>& tiles) const {
+    return circletest::pathThrough(grid, tiles);
 }
 
 inline void CircleTest::swipeTiles(const std::vector<int>& tiles) {
