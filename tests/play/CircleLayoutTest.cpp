@@ -108,6 +108,33 @@ TEST_P(CircleLayoutTest, TheBackgroundFollowsTheBoardColourAndTheLineWidthTheLay
     EXPECT_EQ(grid->getTiles().size(), 3u);  // the earlier puzzle's tiles are gone
 }
 
+TEST_P(CircleLayoutTest, BonusTilesFlyToTheVaultShrinkingAndLeaveTheBoardOnLanding) {
+    _GameData puzzle = childlevel(12);  // LET, TEN, LENT; bonus NET
+    load(puzzle);
+    swipeWord("NET");
+    std::vector<engine::Node*> flying;
+    for (engine::Node* child : board->getChildren())
+        if (child->getTag() == TileRack::kTagBonusTile) flying.push_back(child);
+    ASSERT_EQ(flying.size(), 3u);
+    for (engine::Node* tile : flying) tile->retain();
+    driver().advance(1.05);
+    engine::Sprite* vault = engine::Sprite::createWithSpriteFrameName("BonusVault.png");
+    ASSERT_NE(vault, nullptr);
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    // On the SSD class the vault sits further in, by a share of the window.
+    const bool ssd = std::string(GetParam().name) == "SSD";
+    const float ox = ssd ? window.width * 0.08f : 0, oy = ssd ? window.height * 0.05f : 0;
+    const engine::Vec2 target(vault->getContentSize().width * 0.25f + ox,
+                              -(window.height * 0.25f + vault->getContentSize().height * 1.5f - oy * 1.5f));
+    for (engine::Node* tile : flying) {
+        EXPECT_EQ(tile->getParent(), nullptr);
+        EXPECT_NEAR(tile->getPositionX(), target.x, 0.5);
+        EXPECT_NEAR(tile->getPositionY(), target.y, 0.5);
+        EXPECT_FLOAT_EQ(tile->getScale(), 0.4f);
+        tile->release();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(LayoutClasses, CircleLayoutTest, ::testing::ValuesIn(uikittest::kLayoutClasses),
                          [](const ::testing::TestParamInfo<LayoutClass>& info) { return std::string(info.param.name); });
 

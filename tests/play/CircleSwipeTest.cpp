@@ -208,6 +208,18 @@ TEST_F(CircleSwipeTest, TheStripIgnoresADropOfALetterItDoesNotShowButKeepsItsHol
     EXPECT_FALSE(strip->isShaking());
 }
 
+TEST_F(CircleSwipeTest, TheStripTakesThePuzzlesLineColourForItsHolderAndWhiteLetters) {
+    LetterRack* fresh = LetterRack::create();
+    ASSERT_NE(fresh, nullptr);
+    host->addChild(fresh);
+    fresh->InitializeLetterRack(400, 80);
+    EXPECT_EQ(fresh->getLabel()->getColor(), engine::Color3B(253, 245, 166));  // until the first puzzle
+    EXPECT_FALSE(fresh->getHolder()->isVisible());
+    EXPECT_EQ(strip->getLabel()->getColor(), engine::Color3B(255, 255, 255));
+    EXPECT_EQ(strip->getHolder()->getColor(), puzzle.lineColor);
+    fresh->removeFromParent();
+}
+
 TEST_F(CircleSwipeTest, AReleaseOutsideTheCircleStillEndsTheSwipeWithItsWord) {
     PlayJournal journal(driver());
     std::vector<engine::Vec2> path = pathThrough({0, 1, 2});
