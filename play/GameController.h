@@ -46,9 +46,7 @@ public:
     static int ComputeDPPenaltyPoints(int hints, int arrows, int bombs, int rockets, int) {
         return hints + 2 * arrows + 4 * bombs + 10 * rockets;
     }
-    static int ComputeStars(int maximum, int points) {
-        return points == maximum ? 3 : (points < maximum / 2 ? 1 : 2);
-    }
+    static int ComputeStars(int maximum, int points) { return points == maximum ? 3 : (points < maximum / 2 ? 1 : 2); }
     void UpdateSublevelStarted(int id);
     void UpdateSublevelCompleted(int id);
 

@@ -1,5 +1,6 @@
 #include "play/GameView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -207,13 +208,16 @@ bool GameView::init() {
     engine::Sprite* arrowPicture = picture("Arrow.png");
     bonusVaultImage = picture("BonusVault.png");
     engine::Vector<engine::MenuItem*> left;
-    if (auto* item = button(picture("Shuffle.png"), kTagShuffle, false, [this](engine::Ref* s) { menuCallbackShuffle(s); }))
+    if (auto* item =
+            button(picture("Shuffle.png"), kTagShuffle, false, [this](engine::Ref* s) { menuCallbackShuffle(s); }))
         left.pushBack(item);
     if (auto* item = button(bombPicture, kTagBomb, true, [this](engine::Ref* s) { menuCallbackUseBomb(s); }))
         left.pushBack(item);
-    if (auto* item = button(rocketPicture, kTagRocketButton, true, [this](engine::Ref* s) { menuCallbackUseRocket(s); }))
+    if (auto* item =
+            button(rocketPicture, kTagRocketButton, true, [this](engine::Ref* s) { menuCallbackUseRocket(s); }))
         left.pushBack(item);
-    if (auto* item = button(bonusVaultImage, kTagBonusVault, true, [this](engine::Ref* s) { menuCallbackBonusVault(s); })) {
+    if (auto* item =
+            button(bonusVaultImage, kTagBonusVault, true, [this](engine::Ref* s) { menuCallbackBonusVault(s); })) {
         item->setVisible(false);  // the vault stays hidden; its place is the bonus words' flight target
         left.pushBack(item);
     }
@@ -227,7 +231,8 @@ bool GameView::init() {
         right.pushBack(item);
     if (auto* item = button(arrowPicture, kTagArrow, true, [this](engine::Ref* s) { menuCallbackUseArrow(s); }))
         right.pushBack(item);
-    if (auto* item = button(picture("EarnCoins.png"), kTagEarnCoins, true, [this](engine::Ref* s) { menuCallbackEarnCoins(s); }))
+    if (auto* item =
+            button(picture("EarnCoins.png"), kTagEarnCoins, true, [this](engine::Ref* s) { menuCallbackEarnCoins(s); }))
         right.pushBack(item);
     engine::Menu* rightColumn = engine::Menu::createWithArray(right);
     rightColumn->alignItemsVerticallyWithPadding(spacing);
@@ -287,8 +292,8 @@ bool GameView::init() {
         arrowBlocker->setColor(engine::Color3B(0, 0, 0));
         arrowBlocker->setOpacity(150);
         arrowBlocker->setPosition(engine::Vec2(-0.05f * size.width, b + 0.2f * T));
-        if (engine::Label* text = makeLabel(LanguageManager::getInstance()->getLangString("arrow_blockerselect"),
-                                            0.05f * size.width)) {
+        if (engine::Label* text =
+                makeLabel(LanguageManager::getInstance()->getLangString("arrow_blockerselect"), 0.05f * size.width)) {
             text->setPosition(engine::Vec2(0.5f * size.width, 0.5f * size.height));
             arrowBlocker->addChild(text, 1, kTagBlockerText);
         }
@@ -300,15 +305,14 @@ bool GameView::init() {
         blockerListener->onTouchBegan = [](engine::Touch* touch, engine::Event*) {
             if (!globptrtileRack) return true;
             const engine::Vec2 point = touch->getLocation();
-            const engine::Vec2 inParent = globptrtileRack->getParent()
-                                              ? globptrtileRack->getParent()->convertToNodeSpace(point)
-                                              : point;
+            const engine::Vec2 inParent =
+                globptrtileRack->getParent() ? globptrtileRack->getParent()->convertToNodeSpace(point) : point;
             return !globptrtileRack->getBoundingBox().containsPoint(inParent);
         };
         blockerListener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
         blockerListener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blockerListener,
-                                                                                                     arrowBlocker);
+                                                                                                      arrowBlocker);
     }
 
     // 11 and 12. The rocket, its trail and its burst.
@@ -335,8 +339,8 @@ bool GameView::init() {
 
     // 13. Streak words.
     wordStreak = 0;
-    appreciationWords = {"Good Job!",   "Wonderful!",   "Fantastic!", "Marvelous!", "Splendid!",
-                         "Fabulous!",   "Spectacular!", "Brilliant!", "Terrific!",  "Champion!"};
+    appreciationWords = {"Good Job!", "Wonderful!",   "Fantastic!", "Marvelous!", "Splendid!",
+                         "Fabulous!", "Spectacular!", "Brilliant!", "Terrific!",  "Champion!"};
 
     // 14. The word-found banner.
     appreciationBanner = picture("WordFound.png");
@@ -350,8 +354,12 @@ bool GameView::init() {
         appreciationLabel = makeLabel("Congratulation!", (ssd ? 0.6f : 0.5f) * size.height);
         if (appreciationLabel) {
             appreciationLabel->enableBold();
+            // Raised by the top inset, but never past the ribbon's upper edge (the tallest class's inset would
+            // push the text off it).
+            const float raised = 0.5f * size.height + (sd ? 0.6f : 0.2f) * T;
+            const float highest = size.height - 0.5f * appreciationLabel->getContentSize().height;
             appreciationLabel->setPosition(
-                engine::Vec2(0.5f * size.width, 0.5f * size.height + (sd ? 0.6f : 0.2f) * T));
+                engine::Vec2(0.5f * size.width, std::min(raised, std::max(highest, 0.5f * size.height))));
             appreciationBanner->addChild(appreciationLabel, 1, kTagBannerLabel);
         }
     }
@@ -439,7 +447,23 @@ void GameView::RefreshEconomyValues() {
         arrowCountLabel->setString(std::to_string(details.Arrows));
     }
     _UserDetails again;
-    if (coinsLabel && store->getUserDetails(again)) coinsLabel->setString(std::to_string(again.Coins));
+    if (coinsLabel && store->getUserDetails(again)) {
+        coinsLabel->setString(std::to_string(again.Coins));
+        FitCoinsLabel();
+    }
+}
+
+void GameView::FitCoinsLabel() {
+    // A long balance is shrunk so that it stays on the plate, clear of the coin picture.
+    engine::Node* plate = coinsLabel->getParent();
+    engine::Node* coin = plate ? plate->getChildByTag(kTagCoinIcon) : nullptr;
+    if (!coin) return;
+    const float centre = coinsLabel->getPositionX();
+    const float coinLeft = coin->getPositionX() - coin->getContentSize().width;
+    const float room = 2 * std::min(centre, coinLeft - centre) - 0.04f * plate->getContentSize().width;
+    coinsLabel->setScale(1.0f);
+    const float width = coinsLabel->getContentSize().width;
+    if (width > room && room > 0) coinsLabel->setScale(room / width);
 }
 
 void GameView::AnimateUIElements() {
@@ -480,6 +504,9 @@ bool GameView::LoadGameView() {
     }
     isPlaying = true;
     SetBoosterFlags(false);
+    // With the arrow's flags cleared its blocker comes down too, or it would keep every touch from the screen.
+    if (arrowBlocker) arrowBlocker->setVisible(false);
+    if (blockerListener) blockerListener->setSwallowTouches(false);
     if (!daily && model && model->GetPlayingChildlevel() == 1 && gameGrid) gameGrid->SetupFTUEAnimations();
     return true;
 }
@@ -504,9 +531,9 @@ void GameView::ResetIAPProcessingFlags(bool on) { SetBoosterFlags(on); }
 
 void GameView::OnRefreshGameGrid(EventRefreshGameGrid*) {
     if (!isPlaying || !refreshButton) return;
-    refreshButton->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::ScaleTo::create(0.5f, 1.5f), engine::RotateBy::create(1.0f, 360), engine::DelayTime::create(1.0f),
-         engine::ScaleTo::create(0.5f, 1.0f)})));
+    refreshButton->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.5f), engine::RotateBy::create(1.0f, 360),
+                                  engine::DelayTime::create(1.0f), engine::ScaleTo::create(0.5f, 1.0f)})));
 }
 
 void GameView::OnGameGridComplete(EventGameGridComplete*) {
@@ -601,11 +628,11 @@ void GameView::OnAlreadyMatchedGameGridWord(EventWordAlreadyFoundInGameGrid* eve
         if (!tile) continue;
         const engine::Vec2 home = tile->getPosition();
         const float w = tile->getContentSize().width * tile->getScaleX();
-        tile->runAction(engine::Sequence::create(
-            {engine::MoveTo::create(0.03f, engine::Vec2(home.x - 0.25f * w, home.y)),
-             engine::MoveTo::create(0.03f, home),
-             engine::MoveTo::create(0.03f, engine::Vec2(home.x + 0.25f * w, home.y)),
-             engine::MoveTo::create(0.03f, home)}));
+        tile->runAction(
+            engine::Sequence::create({engine::MoveTo::create(0.03f, engine::Vec2(home.x - 0.25f * w, home.y)),
+                                      engine::MoveTo::create(0.03f, home),
+                                      engine::MoveTo::create(0.03f, engine::Vec2(home.x + 0.25f * w, home.y)),
+                                      engine::MoveTo::create(0.03f, home)}));
     }
 }
 
@@ -626,17 +653,16 @@ void GameView::ShowWordFoundAppreciation(float) {
         const std::size_t index = static_cast<std::size_t>(s - 2);
         text = index < appreciationWords.size() ? appreciationWords[index] : appreciationWords.back();
     }
-    if (s >= 2 && s <= 11)
-        QuestManager::getInstance()->IncrementTarget(static_cast<_enumQuestActionType>(s - 1), 1);
+    if (s >= 2 && s <= 11) QuestManager::getInstance()->IncrementTarget(static_cast<_enumQuestActionType>(s - 1), 1);
     if (text.empty()) return;
     appreciationLabel->setString(text);
     appreciationBanner->stopAllActions();
     appreciationBanner->setScale(GlobalSettingManager::getInstance()->IsSSDRes() ? 1.0f : 0.75f);
     appreciationBanner->setVisible(true);
     appreciationBanner->setOpacity(255);
-    appreciationBanner->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.0f),
-                                                            engine::CallFunc::create([this] { OnPlayLevelDoneMessage(); }),
-                                                            engine::FadeTo::create(2.0f, 0)}));
+    appreciationBanner->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.2f, 1.0f), engine::CallFunc::create([this] { OnPlayLevelDoneMessage(); }),
+         engine::FadeTo::create(2.0f, 0)}));
 }
 
 void GameView::OnPlayLevelDoneMessage() { AudioManager::getInstance()->PlayLevelDoneMessage(); }
@@ -721,8 +747,8 @@ bool payBooster(Booster kind, TileRack* board, int puzzleId, int daily) {
     if (owned)
         FirebaseEventsManager::LogSpendIAP(spec.itemName, spec.useName, 1, puzzleId, daily);
     else
-        FirebaseEventsManager::LogSpendIAP("Coins", spec.itemName, economy->getCoinsForAction(spec.coinKind),
-                                           puzzleId, daily);
+        FirebaseEventsManager::LogSpendIAP("Coins", spec.itemName, economy->getCoinsForAction(spec.coinKind), puzzleId,
+                                           daily);
     return true;
 }
 
@@ -792,9 +818,9 @@ void GameView::PlayRocketAnimation() {
     rocketSprite->setPosition(engine::Vec2(0.5f * window.width, 0));
     rocketSprite->setVisible(true);
     if (rocketTrail) rocketTrail->resetSystem();
-    rocketSprite->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(1.0f, engine::Vec2(0.5f * window.width, 0.9f * window.height)),
-         engine::CallFunc::create([this] { onPeformRocketIAPAction(); })}));
+    rocketSprite->runAction(
+        engine::Sequence::create({engine::MoveTo::create(1.0f, engine::Vec2(0.5f * window.width, 0.9f * window.height)),
+                                  engine::CallFunc::create([this] { onPeformRocketIAPAction(); })}));
 }
 
 void GameView::onPeformRocketIAPAction() {

@@ -175,6 +175,7 @@ private:
     // The back key stays on the screen while a booster runs or the solved puzzle waits for its result.
     void PublishBusyState();
     void ArmWordFoundAppreciation();
+    void FitCoinsLabel();
     // Puzzle id and daily flag of the boosters' payments and analytics.
     void BoosterPuzzle(int& puzzleId, int& daily);
 
