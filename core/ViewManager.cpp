@@ -16,6 +16,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
+#include "play/BookPopupView.h"
 #include "play/DailyPuzzleManager.h"
 #include "play/GameLevelSubCompletedView.h"
 #include "play/GameView.h"
@@ -68,6 +69,7 @@ const ViewFactory kFactories[] = {
     {VIEW_FTUE_LAUNCH, &makeView<FTUELaunchView>},
     {VIEW_GAME, &makeView<GameView>},
     {VIEW_LEVEL_SUBLEVEL_COMPLETED, &makeView<GameLevelSubCompletedView>},
+    {POPUP_BOOK, &makeView<BookPopupView>},
     {POPUP_WAIT, &makeView<WaitPopupView>},
     {POPUP_MESSAGE, &makeView<MessagePopupView>},
 };

@@ -1,7 +1,7 @@
 // Renders the crossword board of one puzzle of every side (3, 5, 7, 8, 10 and 12), half revealed, over the game's
 // background with the software renderer, and writes one picture per side, for looking at the board's layout in a
-// frame size:
-//   play_board_capture --offscreen --size 1536x2048 --writable DIR/   ->  DIR/board-3.png ... DIR/board-12.png
+// frame size, and then the word book popup over it:
+//   play_board_capture --offscreen --size 1536x2048 --writable DIR/   ->  DIR/board-3.png ... DIR/board-12.png, book.png
 // Puzzles come from the packaged database (level puzzles, then daily puzzles); a side it lacks is drawn from a
 // made-up arrangement.
 #include <cstdio>
@@ -18,7 +18,10 @@
 #include "engine/render/Capture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "core/ViewManager.h"
+#include "play/BookPopupView.h"
 #include "play/TileRack.h"
+#include "play/WordMeaningBucket.h"
 
 namespace {
 
@@ -92,7 +95,9 @@ public:
             steps->scheduleOnce([side](float) { capture(side); }, at + 0.5f, "capture " + std::to_string(side));
             at += 1.0f;
         }
-        steps->scheduleOnce([](float) { engine::Director::getInstance()->end(); }, at, "end");
+        steps->scheduleOnce([](float) { showBook(); }, at, "book");
+        steps->scheduleOnce([](float) { captureFile("book.png"); }, at + 0.5f, "book capture");
+        steps->scheduleOnce([](float) { engine::Director::getInstance()->end(); }, at + 1.0f, "end");
         return true;
     }
 
@@ -130,10 +135,28 @@ private:
         std::printf("side %d: puzzle %d, %d x %d, %s\n", side, puzzle.id, puzzle.numOfRows, puzzle.numOfColumns,
                     board->getTilePicture().c_str());
     }
-    static void capture(int side) {
+    static void capture(int side) { captureFile("board-" + std::to_string(side) + ".png"); }
+    static void captureFile(const std::string& file) {
         engine::utils::captureScreen(
             [](bool ok, const std::string& path) { std::printf("%s %s\n", ok ? "wrote" : "failed", path.c_str()); },
-            "board-" + std::to_string(side) + ".png");
+            file);
+    }
+    // The word book over the last board, on its second entry of three.
+    static void showBook() {
+        WordMeaningBucket* book = WordMeaningBucket::getInstance();
+        book->clear();
+        _WordMeaning first(1, "CATERPILLAR", "the larva of a butterfly or moth");
+        _WordMeaning second(2, "BUTTERFLIES", "insects with large, often brightly coloured wings, which they hold "
+                                              "erect when at rest, and feed on nectar");
+        _WordMeaning third(3, "MOTH", "a chiefly nocturnal insect related to the butterflies");
+        book->Add(first);
+        book->Add(second);
+        book->Add(third);
+        ViewManager::GetInstance()->showPopupView(POPUP_BOOK);
+        if (auto* popup = static_cast<BookPopupView*>(ViewManager::GetInstance()->GetView(POPUP_BOOK))) {
+            popup->setLocalZOrder(60);
+            popup->menuCallbackLeftNav(nullptr);
+        }
     }
 };
 
