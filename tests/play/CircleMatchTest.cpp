@@ -251,6 +251,55 @@ TEST_F(CircleMatchTest, AWordRevealedByTheBoardCountsAndTheLastOneCompletes) {
     EXPECT_EQ(journal.count("level completed"), 1);
 }
 
+// CAT across the top row, COT down the first column; AT lies inside CAT.
+_GameData crossing() {
+    _GameData puzzle;
+    puzzle.id = 9002;
+    puzzle.word = "CATO";
+    puzzle.words = {"CAT", "COT", "AT"};
+    puzzle.listOfWords = "CAT,COT,AT";
+    puzzle.numOfWords = 3;
+    puzzle.shortestWordLength = 2;
+    puzzle.numOfRows = 3;
+    puzzle.numOfColumns = 3;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) puzzle.letterGrid[r][c] = "";
+    puzzle.letterGrid[0][0] = "C";
+    puzzle.letterGrid[0][1] = "A";
+    puzzle.letterGrid[0][2] = "T";
+    puzzle.letterGrid[1][0] = "O";
+    puzzle.letterGrid[2][0] = "T";
+    puzzle.wordCells["CAT"] = {engine::Vec2(0, 0), engine::Vec2(0, 1), engine::Vec2(0, 2)};
+    puzzle.wordCells["COT"] = {engine::Vec2(0, 0), engine::Vec2(1, 0), engine::Vec2(2, 0)};
+    puzzle.wordCells["AT"] = {engine::Vec2(0, 1), engine::Vec2(0, 2)};
+    puzzle.lineColor = engine::Color3B(200, 40, 40);
+    return puzzle;
+}
+
+TEST_F(CircleMatchTest, AWordTheBoardCompletesWhileASwipedWordIsRevealedCountsBeforeIt) {
+    _GameData puzzle = crossing();
+    load(puzzle);
+    PlayJournal journal(driver());
+    swipeWord("COT");
+    journal.take();
+    // CAT also completes AT on the board: reported while CAT is delivered, so completion waits for CAT's count.
+    swipeWord("CAT");
+    EXPECT_EQ(journal.with("board word"), (Entries{"board word 2"}));
+    Entries entries = journal.take();
+    auto word = std::find(entries.begin(), entries.end(), "word 0");
+    auto side = std::find(entries.begin(), entries.end(), "board word 2");
+    auto complete = std::find(entries.begin(), entries.end(), "grid complete");
+    ASSERT_NE(complete, entries.end());
+    // The board hears of CAT before this journal does, so AT shows first; completion comes after both.
+    EXPECT_LT(side, word);
+    EXPECT_LT(word, complete);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "grid complete"), 1);
+    EXPECT_EQ(grid->getFoundCount(), 3);
+    EXPECT_EQ(WordMeaningBucket::getInstance()->getList().size(), 3u);
+    driver().advance(2.05);
+    EXPECT_EQ(journal.count("level completed"), 1);
+}
+
 TEST_F(CircleMatchTest, ARestoredBoardWithEveryWordFoundCompletesOnlyOnAReswipe) {
     _GameData first = childlevel(1);
     ASSERT_TRUE(LocalDBManager::getInstance()->setRevealedWordsAndLetters(1, "0,1,", "", false));
