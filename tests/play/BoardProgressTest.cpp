@@ -13,17 +13,10 @@ namespace {
 
 using boardtest::addProgress;
 using boardtest::BoardJournal;
+using boardtest::crossPuzzle;
 using boardtest::makePuzzle;
+using boardtest::matchWord;
 using Strings = std::vector<std::string>;
-
-_GameData crossPuzzle(int id) {
-    return makePuzzle(id, 5, 5, "CAT,ACE,EAT", "(0,0,C)(0,1,A)(0,2,T)|(0,1,A)(1,1,C)(2,1,E)|(2,1,E)(2,2,A)(2,3,T)|");
-}
-
-void matchWord(int index) {
-    EventWordFoundInGameGrid event(index);
-    EventManager::FireEvent(event);
-}
 
 int coins() {
     _UserDetails details;
@@ -31,21 +24,7 @@ int coins() {
     return details.Coins;
 }
 
-class BoardProgress : public boardtest::BoardGameTest {
-protected:
-    void SetUp() override {
-        BoardGameTest::SetUp();
-        board = makeBoard();
-        ASSERT_NE(board, nullptr);
-        driver().manualClock()->set(kSecond, 300000);
-    }
-    void load(_GameData puzzle, bool replay = false) {
-        ASSERT_TRUE(board->CleanTileRack());
-        ASSERT_TRUE(board->LoadTileRack(puzzle, replay));
-    }
-    static constexpr int64_t kSecond = 1773144123;
-    TileRack* board = nullptr;
-};
+class BoardProgress : public boardtest::BoardPlayTest {};
 
 TEST_F(BoardProgress, SavedTextsComeBackAsFoundWordsAndShownTiles) {
     _GameData puzzle = crossPuzzle(3);
@@ -96,14 +75,7 @@ TEST_F(BoardProgress, ABoardPlayedAndReloadedFromTheStoreShowsTheSameCells) {
     driver().advance(1.1);
     board->SetArrowSelect(true);
     // The first hidden cell in walking order, tapped.
-    int row = -1, column = -1;
-    for (int r = 0; r < 7 && row < 0; ++r)
-        for (int c = 0; c < 7; ++c)
-            if (board->getCellState(r, c) == TileRack::kCellHidden) {
-                row = r;
-                column = c;
-                break;
-            }
+    const auto [row, column] = firstHiddenCell(7);
     ASSERT_GE(row, 0);
     driver().tap(cellPoint(board, row, column));
     driver().advance(0.6);
@@ -228,6 +200,17 @@ INSTANTIATE_TEST_SUITE_P(Rule, WordCoins, ::testing::ValuesIn(kCoinCases), [](co
            (c.savedCells[0] ? "_saved" : "_fresh");
 });
 
+TEST_F(BoardProgress, CoinsOfZeroWidthKeepScaleOneAndLogOncePerCoin) {
+    const boardtest::ZeroSizeFrame noCoin("DailyRewardCoin.png");
+    const std::size_t logged = driver().log().size();
+    load(crossPuzzle(2));
+    ASSERT_EQ(board->getWordCoins().size(), 3u);
+    EXPECT_EQ(board->getWordCoinScale(), 1.0f);
+    driver().advance(0.6);
+    for (engine::Sprite* coin : board->getWordCoins()) EXPECT_EQ(coin->getScale(), 1.0f);
+    EXPECT_EQ(loggedSince(logged, "DailyRewardCoin.png"), 3);
+}
+
 TEST_F(BoardProgress, AnEmptiedBoardRunsNoneOfThePendingWorkOfItsTiles) {
     load(crossPuzzle(2));
     ASSERT_TRUE(board->isWordCoinsActive());
@@ -238,14 +221,7 @@ TEST_F(BoardProgress, AnEmptiedBoardRunsNoneOfThePendingWorkOfItsTiles) {
     AudioManager::getInstance()->PlayBombTick();
     ASSERT_NE(AudioManager::getInstance()->GetBombTickId(), 0u);
     board->RevealWordLetters();
-    int row = -1, column = -1;
-    for (int r = 0; r < 5 && row < 0; ++r)
-        for (int c = 0; c < 5; ++c)
-            if (board->getCellState(r, c) == TileRack::kCellHidden) {
-                row = r;
-                column = c;
-                break;
-            }
+    const auto [row, column] = firstHiddenCell(5);
     board->SetArrowSelect(true);
     driver().tap(cellPoint(board, row, column));
     ASSERT_EQ(board->getCellState(row, column), TileRack::kCellRevealed);

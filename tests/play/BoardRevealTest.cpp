@@ -16,24 +16,13 @@ namespace {
 
 using boardtest::BoardJournal;
 using boardtest::makePuzzle;
+using boardtest::matchWord;
 using Strings = std::vector<std::string>;
 
-// C A T . .
-// . C . . .
-// . E A T .
-// CAT across, ACE down (crossing CAT at (0,1)), EAT across (crossing ACE at (2,1)).
 constexpr int kCrossId = 3;
-_GameData crossPuzzle() {
-    return makePuzzle(kCrossId, 5, 5, "CAT,ACE,EAT",
-                      "(0,0,C)(0,1,A)(0,2,T)|(0,1,A)(1,1,C)(2,1,E)|(2,1,E)(2,2,A)(2,3,T)|");
-}
+_GameData crossPuzzle() { return boardtest::crossPuzzle(kCrossId); }
 // The hidden cells of the cross puzzle in walking order.
 const std::vector<std::pair<int, int>> kCrossCells = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {2, 1}, {2, 2}, {2, 3}};
-
-void matchWord(int index) {
-    EventWordFoundInGameGrid event(index);
-    EventManager::FireEvent(event);
-}
 
 engine::ParticleSystemQuad* effectOn(engine::Node* node) {
     for (engine::Node* child : node->getChildren())
@@ -41,23 +30,10 @@ engine::ParticleSystemQuad* effectOn(engine::Node* node) {
     return nullptr;
 }
 
-class BoardReveal : public boardtest::BoardGameTest {
+class BoardReveal : public boardtest::BoardPlayTest {
 protected:
-    void SetUp() override {
-        BoardGameTest::SetUp();
-        board = makeBoard();
-        ASSERT_NE(board, nullptr);
-        driver().manualClock()->set(kSecond, 200000);
-    }
-    void load(_GameData puzzle, bool replay = false) {
-        ASSERT_TRUE(board->CleanTileRack());
-        ASSERT_TRUE(board->LoadTileRack(puzzle, replay));
-    }
     std::string storedWords(int id = kCrossId) { return stored(id).revealedWords; }
     std::string storedCells(int id = kCrossId) { return stored(id).revealedLetterArrangement; }
-
-    static constexpr int64_t kSecond = 1773144000;
-    TileRack* board = nullptr;
 };
 
 TEST_F(BoardReveal, AWordOfTheCircleRevealsItsCellsOnceAndSavesAtOnce) {
@@ -105,7 +81,7 @@ TEST_F(BoardReveal, TilesForTheCircleAndTheGameScreen) {
         EXPECT_EQ(tiles.at(k)->getPosition(), engine::Vec2(halfW, -2 * tiles.at(k)->getContentSize().height));
     }
     EXPECT_EQ(board->getRevealedTile(1, 1), tiles.at(1));
-    EXPECT_EQ(boardtest::BoardGameTest::shownCells(board, 5), (Strings{"0,1,A", "1,1,C", "2,1,E"}));
+    EXPECT_EQ(shownCells(board, 5), (Strings{"0,1,A", "1,1,C", "2,1,E"}));
 
     // A later word over the crossing cell gets a new tile there; the older one stays beneath.
     matchWord(0);
@@ -247,16 +223,9 @@ TEST_F(BoardReveal, TheBombOnASingleHiddenCellRevealsThatCell) {
     EXPECT_EQ(effectCount("bombexplode.mp3"), 1);
 }
 
-TEST_F(BoardReveal, TheBombOfZeroHeightKeepsScaleOneAndLogsOnce) {
+TEST_F(BoardReveal, TheBombOfZeroHeightKeepsScaleOneAndLogsOncePerBomb) {
     load(crossPuzzle());
-    // A bomb picture without size (missing from the sheets in a broken build).
-    auto* cache = engine::SpriteFrameCache::getInstance();
-    engine::SpriteFrame* real = cache->getSpriteFrameByName("Bomb4.png");
-    ASSERT_NE(real, nullptr);
-    real->retain();
-    cache->removeSpriteFrameByName("Bomb4.png");
-    cache->addSpriteFrame(engine::SpriteFrame::createWithTexture(real->getTexture(), engine::Rect(0, 0, 0, 0)),
-                          "Bomb4.png");
+    const boardtest::ZeroSizeFrame noBomb("Bomb4.png");
     const std::size_t logged = driver().log().size();
     board->RevealWordLetters();
     int bombs = 0;
@@ -266,13 +235,7 @@ TEST_F(BoardReveal, TheBombOfZeroHeightKeepsScaleOneAndLogsOnce) {
             EXPECT_EQ(child->getScale(), 1.0f);
         }
     EXPECT_EQ(bombs, 2);
-    int lines = 0;
-    const auto log = driver().log();
-    for (std::size_t i = logged; i < log.size(); ++i) lines += log[i].text.find("Bomb4.png") != std::string::npos;
-    EXPECT_EQ(lines, 2);  // one line per bomb sprite
-    cache->removeSpriteFrameByName("Bomb4.png");
-    cache->addSpriteFrame(real, "Bomb4.png");
-    real->release();
+    EXPECT_EQ(loggedSince(logged, "Bomb4.png"), 2);  // one line per bomb sprite
 }
 
 TEST_F(BoardReveal, TheRocketBurnsOneFireworkPerHiddenLetterLongerForLaterLetters) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Events.h"
@@ -12,6 +13,7 @@
 #include "data/GameData.h"
 #include "data/LocalDBHelper.h"
 #include "data/LocalDBManager.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "play/TileRack.h"
@@ -45,6 +47,32 @@ inline void addProgress(_GameData& puzzle, const std::string& foundWords, const 
     if (!revealedCells.empty()) LocalDBHelper::ParseRevealedLetterArrangementMap(puzzle);
     if (!foundWords.empty()) LocalDBHelper::ParseRevealedWords(puzzle);
 }
+
+// While alive, the named sheet frame has no size (a picture missing from the sheets of a broken build).
+class ZeroSizeFrame {
+public:
+    explicit ZeroSizeFrame(std::string name) : _name(std::move(name)) {
+        auto* cache = engine::SpriteFrameCache::getInstance();
+        _real = cache->getSpriteFrameByName(_name);
+        EXPECT_NE(_real, nullptr) << _name;
+        if (!_real) return;
+        _real->retain();
+        cache->removeSpriteFrameByName(_name);
+        cache->addSpriteFrame(engine::SpriteFrame::createWithTexture(_real->getTexture(), engine::Rect(0, 0, 0, 0)),
+                              _name);
+    }
+    ~ZeroSizeFrame() {
+        if (!_real) return;
+        auto* cache = engine::SpriteFrameCache::getInstance();
+        cache->removeSpriteFrameByName(_name);
+        cache->addSpriteFrame(_real, _name);
+        _real->release();
+    }
+
+private:
+    std::string _name;
+    engine::SpriteFrame* _real = nullptr;
+};
 
 // The board's events in order, each with the progress texts stored at that moment.
 class BoardJournal {
@@ -139,11 +167,57 @@ protected:
         BoardRandom::seed(static_cast<unsigned>(second));
         return BoardRandom::draw(count);
     }
+    // Log lines written since entry `from` that mention `text`.
+    int loggedSince(std::size_t from, const std::string& text) {
+        int lines = 0;
+        const auto log = driver().log();
+        for (std::size_t i = from; i < log.size(); ++i) lines += log[i].text.find(text) != std::string::npos;
+        return lines;
+    }
     int effectCount(const std::string& file) {
         int n = 0;
         for (const std::string& played : playedEffects()) n += played == "sounds/sfx/" + file;
         return n;
     }
 };
+
+// A board on the scene for play: the wall clock fixed inside one second, puzzles loaded as the game screen loads them.
+class BoardPlayTest : public BoardGameTest {
+protected:
+    void SetUp() override {
+        BoardGameTest::SetUp();
+        board = makeBoard();
+        ASSERT_NE(board, nullptr);
+        driver().manualClock()->set(kSecond, 250000);
+    }
+    void load(_GameData puzzle, bool replay = false) {
+        ASSERT_TRUE(board->CleanTileRack());
+        ASSERT_TRUE(board->LoadTileRack(puzzle, replay));
+    }
+    // The first hidden cell in walking order; (-1, -1) when none is left.
+    std::pair<int, int> firstHiddenCell(int side) const {
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c < side; ++c)
+                if (board->getCellState(r, c) == TileRack::kCellHidden) return {r, c};
+        return {-1, -1};
+    }
+
+    static constexpr int64_t kSecond = 1773144000;
+    TileRack* board = nullptr;
+};
+
+// C A T . .
+// . C . . .
+// . E A T .
+// CAT across, ACE down (crossing CAT at (0,1)), EAT across (crossing ACE at (2,1)).
+inline _GameData crossPuzzle(int id) {
+    return makePuzzle(id, 5, 5, "CAT,ACE,EAT", "(0,0,C)(0,1,A)(0,2,T)|(0,1,A)(1,1,C)(2,1,E)|(2,1,E)(2,2,A)(2,3,T)|");
+}
+
+// The letter circle reporting a new word of the list.
+inline void matchWord(int index) {
+    EventWordFoundInGameGrid event(index);
+    EventManager::FireEvent(event);
+}
 
 }  // namespace boardtest
