@@ -149,17 +149,10 @@ bool GameLevelSubCompletedView::init() {
         addChild(progressLabel);
     }
 
-    progressBar = CustomSlider::create();
+    progressBar = CustomSlider::createProgressBar();
     float barY = H - logoH - 1.3f * panel.height - 2 * mY - 3 * e;
     engine::Size bar(0, 0);
     if (progressBar) {
-        using Res = engine::ui::Widget::TextureResType;
-        progressBar->loadBarTexture("SublevelCompleteOuter.png", Res::PLIST);
-        progressBar->loadProgressBarTexture("SublevelCompleteInner.png", Res::PLIST);
-        progressBar->loadSlidBallTextures("", "", "", Res::PLIST);
-        progressBar->setMaxPercent(100);
-        progressBar->setTouchEnabled(false);
-        progressBar->SetInnerColor(engine::Color3B(192, 124, 51));
         progressBar->setPosition(engine::Vec2(W / 2, barY));
         addChild(progressBar);
         bar = progressBar->getContentSize();
@@ -294,18 +287,7 @@ bool GameLevelSubCompletedView::readCoins(int& coins) {
 
 void GameLevelSubCompletedView::LoadDataInUI() {
     int sublevel = 1;
-    std::string picture = model ? model->getCurrentSublevelBGImage(sublevel) : "BG2.jpg";
-    if (_background) {
-        if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(picture))
-            _background->setTexture(texture);
-    }
-    if (sublevel == particleSublevel) {
-        StartBackgroundParticles();
-    } else {
-        RemoveBackgroundParticles();
-        LoadBackgroundParticles(sublevel);
-        particleSublevel = sublevel;
-    }
+    ShowSublevelBackground(model ? model->getCurrentSublevelBGImage(sublevel) : "BG2.jpg", sublevel);
     int coins = 0;
     readCoins(coins);
 }
@@ -414,16 +396,20 @@ bool GameLevelSubCompletedView::LoadGameLevelSubAlreadyCompletedView() {
         return true;
     }
     scorePanel->stopAllActions();
+    runAlreadyDoneSequence(1.0f);
+    return true;
+}
+
+void GameLevelSubCompletedView::runAlreadyDoneSequence(float wait) {
     scorePanel->runAction(Sequence::create({
         DelayTime::create(popInTotal),
         ScaleTo::create(0.2f, 1.1f),
-        DelayTime::create(1.0f),
+        DelayTime::create(wait),
         CallFuncN::create([this](engine::Node* sender) { onStartParticleEffect(sender); }),
         ScaleTo::create(0.2f, 1.0f),
         DelayTime::create(1.2f),
         CallFuncN::create([this](engine::Node* sender) { onCompletedLevelSublevelAnimationDone(sender); }),
     }));
-    return true;
 }
 
 bool GameLevelSubCompletedView::LoadDailyPuzzleCompletedView() {
@@ -447,15 +433,7 @@ bool GameLevelSubCompletedView::LoadDailyPuzzleCompletedView() {
     }
     scorePanel->stopAllActions();
     if (alreadyPlayed) {
-        scorePanel->runAction(Sequence::create({
-            DelayTime::create(popInTotal),
-            ScaleTo::create(0.2f, 1.1f),
-            DelayTime::create(0.5f),
-            CallFuncN::create([this](engine::Node* sender) { onStartParticleEffect(sender); }),
-            ScaleTo::create(0.2f, 1.0f),
-            DelayTime::create(1.2f),
-            CallFuncN::create([this](engine::Node* sender) { onCompletedLevelSublevelAnimationDone(sender); }),
-        }));
+        runAlreadyDoneSequence(0.5f);
         return true;
     }
     scorePanel->runAction(Sequence::create({

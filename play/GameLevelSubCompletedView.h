@@ -125,6 +125,8 @@ private:
     // Points of the player after this puzzle, and the count-up values derived from them.
     void prepareCountUp();
     void setProgress(int done, int total);
+    // The panel's sequence of a result already solved before: no count-up, the burst after `wait`, then the way on.
+    void runAlreadyDoneSequence(float wait);
 
     GameLevelSubCompletedController* controller = nullptr;
     GameLevelSubCompletedModel* model = nullptr;
@@ -180,5 +182,4 @@ private:
     float popInTotal = 0;
     int exitMode = 1;
     int featherIndex = 1;
-    int particleSublevel = -1;  // the sublevel whose background particles are loaded
 };

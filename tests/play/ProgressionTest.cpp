@@ -41,14 +41,7 @@ TEST_P(ProgressionAdvance, StoresTheNextPositionAndFiresExactlyOneEvent) {
     levels->MoveNextSubLevel(c.childlevel, 17, 2);
 
     EXPECT_EQ(events.total(), 1u);
-    int level = 0, sublevel = 0, childlevel = 0;
-    storedPosition(level, sublevel, childlevel);
-    EXPECT_EQ(level, c.nextLevel);
-    EXPECT_EQ(sublevel, c.nextSublevel);
-    EXPECT_EQ(childlevel, c.nextChildlevel);
-    EXPECT_EQ(levels->GetCurrentLevel(), c.nextLevel);
-    EXPECT_EQ(levels->GetCurrentSublevel(), c.nextSublevel);
-    EXPECT_EQ(levels->GetCurrentChildlevel(), c.nextChildlevel);
+    expectPosition(c.nextLevel, c.nextSublevel, c.nextChildlevel);
     EXPECT_EQ(levels->GetLastSublevel(), c.lastSublevel);
     EXPECT_EQ(levels->GetLastChildlevel(), c.lastChildlevel);
 
@@ -105,12 +98,7 @@ TEST_F(Progression, AReplayOnlyAnnouncesWithItsSublevelAndLevel) {
     EXPECT_EQ(events.replay.events[0].childlevelId, 3);
     EXPECT_EQ(events.replay.events[0].sublevelId, 1);
     EXPECT_EQ(events.replay.events[0].levelId, 1);
-    int level = 0, sublevel = 0, childlevel = 0;
-    storedPosition(level, sublevel, childlevel);
-    EXPECT_EQ(level, 2);
-    EXPECT_EQ(sublevel, 3);
-    EXPECT_EQ(childlevel, 10);
-    EXPECT_EQ(LevelManager::getInstance()->GetCurrentChildlevel(), 10);
+    expectPosition(2, 3, 10);
     EXPECT_EQ(LevelManager::getInstance()->GetLastChildlevel(), 16);
 }
 
@@ -132,12 +120,7 @@ TEST_F(Progression, SolvingAWholeSublevelInARowFiresOneEventPerPuzzle) {
     EXPECT_EQ(events.childlevel.events.back().childlevelId, 9);
     ASSERT_EQ(events.level.size(), 1u);  // 8 ends sublevel 2, the last of level 1
     EXPECT_EQ(events.level.events[0].childlevelId, 8);
-    int level = 0, sublevel = 0, childlevel = 0;
-    storedPosition(level, sublevel, childlevel);
-    EXPECT_EQ(level, 2);
-    EXPECT_EQ(sublevel, 3);
-    EXPECT_EQ(childlevel, 10);
-    EXPECT_EQ(LevelManager::getInstance()->GetCurrentChildlevel(), 10);
+    expectPosition(2, 3, 10);
     EXPECT_EQ(LevelManager::getInstance()->GetLastChildlevel(), 16);
 }
 
@@ -154,12 +137,7 @@ TEST_F(Progression, ADailyPuzzleNeverMovesThePosition) {
             EXPECT_EQ(events.daily.events[0].points, 31);
             EXPECT_EQ(events.daily.events[0].stars, 3);
         }
-        int level = 0, sublevel = 0, childlevel = 0;
-        storedPosition(level, sublevel, childlevel);
-        EXPECT_EQ(level, 1);
-        EXPECT_EQ(sublevel, 2);
-        EXPECT_EQ(childlevel, 6);
-        EXPECT_EQ(LevelManager::getInstance()->GetCurrentChildlevel(), 6);
+        expectPosition(1, 2, 6);
     }
 }
 

@@ -78,6 +78,18 @@ protected:
     void storedPosition(int& level, int& sublevel, int& childlevel) {
         ASSERT_TRUE(LocalDBManager::getInstance()->getCurrentLevelSublevel(level, sublevel, childlevel));
     }
+    // The stored position and the progression's current ids are both the given place.
+    void expectPosition(int level, int sublevel, int childlevel) {
+        int storedLevel = 0, storedSublevel = 0, storedChildlevel = 0;
+        storedPosition(storedLevel, storedSublevel, storedChildlevel);
+        EXPECT_EQ(storedLevel, level);
+        EXPECT_EQ(storedSublevel, sublevel);
+        EXPECT_EQ(storedChildlevel, childlevel);
+        LevelManager* levels = LevelManager::getInstance();
+        EXPECT_EQ(levels->GetCurrentLevel(), level);
+        EXPECT_EQ(levels->GetCurrentSublevel(), sublevel);
+        EXPECT_EQ(levels->GetCurrentChildlevel(), childlevel);
+    }
     int points() {
         int value = 0;
         EXPECT_TRUE(EconomyManager::getInstance()->GetPoints(value));

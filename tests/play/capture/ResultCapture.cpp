@@ -12,20 +12,15 @@
 #include "core/ViewManager.h"
 #include "data/EconomyManager.h"
 #include "data/LocalDBManager.h"
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Director.h"
-#include "engine/render/Capture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "play/LevelManager.h"
+#include "tests/core/capture/CaptureSupport.h"
 
 namespace {
 
-void capture(const char* file) {
-    engine::utils::captureScreen(
-        [](bool ok, const std::string& path) { std::printf("%s %s\n", ok ? "wrote" : "failed", path.c_str()); },
-        file);
-}
+using capturetool::capture;
 
 // The end of a level puzzle as the game controller hands it over.
 void solve(int childlevel, int won, int stars, int bonusWords) {
@@ -69,14 +64,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::RunOptions options;
-    std::string error;
-    if (!engine::RunOptions::parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "play_result_capture: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.resourceRoot.empty()) options.resourceRoot = LEXAVINE_RESOURCES_BUILD_DIR;
-    engine::sdl::install();
-    CaptureApplication app;
-    return app.run(options);
+    return capturetool::runCapture<CaptureApplication>(argc, argv, "play_result_capture",
+                                                       LEXAVINE_RESOURCES_BUILD_DIR);
 }
