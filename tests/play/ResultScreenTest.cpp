@@ -383,6 +383,67 @@ TEST_F(ResultScreen, TheBoxOfTheNextFinishedSublevelOpensAgain) {
     EXPECT_EQ(current(), VIEW_SUBLEVEL);
 }
 
+struct Reward {
+    const char* name;
+    int coins;
+    int dropped;  // coin sprites flying into the counter
+};
+
+class ResultReward : public ResultScreen, public ::testing::WithParamInterface<Reward> {};
+
+// Sublevel 1 ends at childlevel 4, below the cadence's first interstitial.
+TEST_P(ResultReward, TheBoxDropsUpToThreeCoinsAndGrantsTheWholeReward) {
+    const Reward& c = GetParam();
+    setRewardCoins(1, c.coins);
+    placeAt(1, 1, 4);
+    const int before = coins();
+    EventLog<EventEconomyChanged> economy;
+    EventLog<EventLevelChanged> page;
+    solve(4, 10, 1);
+    EXPECT_EQ(result->getRewardIcon()->isVisible(), c.coins >= 1);
+    driver().advance(8.6);  // the box opened at 5.9 s, the coins left at 8.4 s
+    int dropped = 0;
+    for (engine::Node* child : result->getChildren())
+        dropped += child->getTag() == GameLevelSubCompletedView::kDroppedRewardTag;
+    EXPECT_EQ(dropped, c.dropped);
+    driver().advance(2.0);
+    EXPECT_EQ(current(), VIEW_SUBLEVEL);
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page.events[0].sublevelId, 1);
+    if (c.coins > 0) {
+        EXPECT_EQ(coins(), before + c.coins);
+        ASSERT_EQ(economy.size(), 1u);
+        EXPECT_EQ(economy.events[0].message, std::to_string(c.coins) + " Coins have been credited");
+    } else {
+        // No box to open: nothing is granted, and the screen still leaves.
+        EXPECT_FALSE(result->getBoxBottom()->isVisible());
+        EXPECT_EQ(coins(), before);
+        EXPECT_EQ(economy.size(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ResultReward,
+                         ::testing::Values(Reward{"Two", 2, 2}, Reward{"Fifty", 50, 3}, Reward{"One", 1, 1},
+                                           Reward{"None", 0, 0}, Reward{"Negative", -5, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResultScreen, AChildlevelOutsideTheTreeShowsAnEmptyBarAndGoesOn) {
+    // The position beyond the content's last childlevel: its sublevel cannot be read, so nothing divides.
+    placeAt(4, 7, 29);
+    EventLog<EventSublevelChanged> next;
+    solve(29, 10, 2);
+    EXPECT_EQ(text(result->getProgressLabel()), "Progress  28/0");
+    EXPECT_EQ(result->getProgressBar()->getPercent(), 0);
+    EXPECT_FALSE(result->getRewardIcon()->isVisible());
+    EXPECT_EQ(result->getExitMode(), 1);
+    driver().advance(4.3);
+    EXPECT_EQ(text(result->getProgressLabel()), "Progress  28/0");
+    EXPECT_EQ(result->getProgressBar()->getPercent(), 0);
+    driver().advance(1.7);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next.events[0].childlevelId, 30);
+}
+
 struct Exit {
     const char* name;
     int level, sublevel, childlevel;  // the puzzle solved is the current childlevel
