@@ -10,6 +10,7 @@
 #include "core/ToastMessageView.h"
 #include "core/CustomSlider.h"
 #include "data/EventEconomyChanged.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
@@ -381,6 +382,24 @@ TEST_F(ResultScreen, TheBoxOfTheNextFinishedSublevelOpensAgain) {
     driver().advance(10);
     EXPECT_EQ(coins(), before + kFixtureReward);
     EXPECT_EQ(current(), VIEW_SUBLEVEL);
+}
+
+TEST_F(ResultScreen, TheSoundsOfAFirstSolveWithABonusWordAndTheRewardBoxInTheirOrder) {
+    placeAt(1, 1, 4);
+    driver().audio().clearCalls();
+    solve(4, 23, 3, 1);
+    driver().advance(11);
+    ASSERT_EQ(current(), VIEW_SUBLEVEL);
+    std::vector<std::string> played;
+    for (const engine::AudioCall& call : driver().audio().callsOf("playEffect"))
+        played.push_back(call.path.substr(call.path.find_last_of('/') + 1));
+    const std::vector<std::string> pop(6, "UIPopup2.mp3"), count(5, "incrementcounter.mp3");
+    std::vector<std::string> expected = pop;
+    expected.insert(expected.end(), count.begin(), count.end());
+    for (const char* file : {"singlecoinselect2_3.mp3", "singlecoindrop.mp3", "levelprogressbar.mp3",
+                             "leveloverfirework1.mp3", "dailyrewardwon3.mp3", "coindrop.mp3"})
+        expected.push_back(file);
+    EXPECT_EQ(played, expected);
 }
 
 struct Reward {
