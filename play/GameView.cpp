@@ -754,13 +754,18 @@ bool payBooster(Booster kind, TileRack* board, int puzzleId, int daily) {
 
 }  // namespace
 
-void GameView::menuCallbackUseHint(engine::Ref*) {
-    if (IsBoosterBusy() || !isPlaying) return;
+bool GameView::StartBooster(int kind) {
+    if (IsBoosterBusy() || !isPlaying) return false;
     int puzzleId = 0, daily = 0;
     BoosterPuzzle(puzzleId, daily);
-    if (!payBooster(kHint, tileRack, puzzleId, daily)) return;
+    if (!payBooster(static_cast<Booster>(kind), tileRack, puzzleId, daily)) return false;
+    wordStreak = 0;  // a booster breaks the streak
+    return true;
+}
+
+void GameView::menuCallbackUseHint(engine::Ref*) {
+    if (!StartBooster(kHint)) return;
     AudioManager::getInstance()->PlayHint();
-    wordStreak = 0;
     hintBusy = true;
     PublishBusyState();
     tileRack->RevealWordLetter();
@@ -768,12 +773,8 @@ void GameView::menuCallbackUseHint(engine::Ref*) {
 }
 
 void GameView::menuCallbackUseBomb(engine::Ref*) {
-    if (IsBoosterBusy() || !isPlaying) return;
-    int puzzleId = 0, daily = 0;
-    BoosterPuzzle(puzzleId, daily);
-    if (!payBooster(kBomb, tileRack, puzzleId, daily)) return;
+    if (!StartBooster(kBomb)) return;
     AudioManager::getInstance()->PlayBombTick();
-    wordStreak = 0;
     bombBusy = true;
     PublishBusyState();
     tileRack->RevealWordLetters();
@@ -781,12 +782,8 @@ void GameView::menuCallbackUseBomb(engine::Ref*) {
 }
 
 void GameView::menuCallbackUseRocket(engine::Ref*) {
-    if (IsBoosterBusy() || !isPlaying) return;
-    int puzzleId = 0, daily = 0;
-    BoosterPuzzle(puzzleId, daily);
-    if (!payBooster(kRocket, tileRack, puzzleId, daily)) return;
+    if (!StartBooster(kRocket)) return;
     AudioManager::getInstance()->PlayRocketLaunch();
-    wordStreak = 0;
     rocketBusy = true;
     PublishBusyState();
     PlayRocketAnimation();
@@ -794,11 +791,7 @@ void GameView::menuCallbackUseRocket(engine::Ref*) {
 }
 
 void GameView::menuCallbackUseArrow(engine::Ref*) {
-    if (IsBoosterBusy() || !isPlaying) return;
-    int puzzleId = 0, daily = 0;
-    BoosterPuzzle(puzzleId, daily);
-    if (!payBooster(kArrow, tileRack, puzzleId, daily)) return;
-    wordStreak = 0;
+    if (!StartBooster(kArrow)) return;
     arrowBusy = true;
     GlobalSettingManager::getInstance()->SetProcessingIAPArrow(true);
     PublishBusyState();

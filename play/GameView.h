@@ -178,6 +178,9 @@ private:
     void FitCoinsLabel();
     // Puzzle id and daily flag of the boosters' payments and analytics.
     void BoosterPuzzle(int& puzzleId, int& daily);
+    // The steps every booster shares: the busy and playing tests, the payment and the broken streak; false when
+    // the booster does not run.
+    bool StartBooster(int kind);
 
     GameController* controller = nullptr;
     GameModel* model = nullptr;

@@ -3,8 +3,6 @@
 // sublevel event to the screen shown, and the resident memory of a whole run (JVM included) with the screen
 // shown, measured in a probe process.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,12 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/ProbeSupport.h"
 #include "bench/play/GameScreenStage.h"
 #include "core/BaseView.h"
 #include "engine/scene/Sprite.h"
 #include "play/GameGrid.h"
-
-extern char** environ;
 
 namespace {
 
@@ -136,30 +133,11 @@ void BM_EnterPuzzleFromTheEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_EnterPuzzleFromTheEvent)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 
-// Runs the probe once; answers its resident memory in kB, or -1 on failure.
-long runProbe(const fs::path& folder) {
-    const std::string out = folder.string() + ".rss";
-    const std::string command = std::string(LEXAVINE_PROBE) + " '" + LEXAVINE_RESOURCES_BUILD_DIR + "' '" +
-                                folder.string() + "/' '" + LEXAVINE_CLASSPATH + "' > '" + out + "'";
-    const char* args[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(args), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    long kb = -1;
-    if (FILE* file = std::fopen(out.c_str(), "r")) {
-        if (std::fscanf(file, "%ld", &kb) != 1) kb = -1;
-        std::fclose(file);
-    }
-    fs::remove(out);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kb : -1;
-}
-
 void BM_ResidentMemoryWithTheScreenShown(benchmark::State& state) {
     fs::path folder = freshFolder("lexavine-screen-rss");
     long kb = 0;
     for (auto _ : state) {
-        kb = runProbe(folder);
+        kb = benchprobe::runProbe(LEXAVINE_PROBE, LEXAVINE_RESOURCES_BUILD_DIR, folder, LEXAVINE_CLASSPATH);
         if (kb < 0) {
             state.SkipWithError("the probe did not show the game screen");
             break;
