@@ -292,4 +292,16 @@ TEST_F(GameScreenBack, TheBackButtonLeavesForTheMapInLevelPlayAndTheMenuInTheDai
     EXPECT_EQ(current(), VIEW_LAUNCH);
 }
 
+// A screen the game does not have (yet) leaves the player on a working game screen.
+TEST_F(GameScreenBack, TheBackButtonToAMissingScreenLeavesTheButtonsWorking) {
+    ViewManager::GetInstance()->RegisterView(VIEW_LEVEL, nullptr);
+    ASSERT_TRUE(tapButton(GameView::kTagBack));
+    EXPECT_EQ(current(), VIEW_GAME);
+    EXPECT_FALSE(game()->IsBoosterBusy());
+    EXPECT_FALSE(GlobalSettingManager::getInstance()->GetProcessingIAPArrow());
+    setBalances(0, 1, 0, 0, 0);
+    ASSERT_TRUE(tapButton(GameView::kTagHint));
+    EXPECT_EQ(balances().Hints, 0);
+}
+
 }  // namespace
