@@ -354,6 +354,24 @@ TEST_F(BoardReveal, SideEffectEntriesThatNameNoListedWordAreSkipped) {
     EXPECT_EQ(storedWords(), "0,1,");
 }
 
+TEST_F(BoardReveal, AWordOfTheCircleReportsTheWordItCompletesAndSavesItOnlyWithTheNextSave) {
+    load(crossPuzzle());
+    matchWord(0);
+    board->SetArrowSelect(true);
+    driver().tap(cellPoint(board, 1, 1));
+    driver().advance(0.6);
+    BoardJournal journal(kCrossId);
+    matchWord(2);  // EAT fills (2,1): ACE is complete as a side effect
+    const std::string all = "(0,0,C)|(0,1,A)|(0,2,T)|(1,1,C)|(2,1,E)|(2,2,A)|(2,3,T)|";
+    EXPECT_EQ(journal.withStore(), (Strings{"found 1 | 0,2, | " + all, "reset | 0,2, | " + all}));
+    // The circle's re-check 0.1 s later finds nothing new; the next save holds ACE.
+    journal.clear();
+    board->EvaluateNewWordFound(false);
+    EXPECT_TRUE(journal.events().empty());
+    board->RevealWordLetter();
+    EXPECT_EQ(storedWords(), "0,1,2,");
+}
+
 TEST_F(BoardReveal, TheCheckReportsEveryNewlyCompleteWordInTextOrderWithoutSaving) {
     load(crossPuzzle());
     BoardJournal journal(kCrossId);
