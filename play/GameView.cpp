@@ -19,7 +19,6 @@
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouch.h"
-#include "engine/render/Texture2D.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -393,19 +392,8 @@ void GameView::Cleanup() {
 void GameView::LoadDataInUI() {
     BaseView::LoadDataInUI();
     int placeId = 1;
-    if (model) {
-        const std::string picture = model->getCurrentSublevelBGImage(placeId);
-        if (_background)
-            if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(picture))
-                _background->setTexture(texture);
-    }
-    if (placeId == currentParticleId) {
-        StartBackgroundParticles();
-    } else {
-        RemoveBackgroundParticles();
-        LoadBackgroundParticles(placeId);
-        currentParticleId = placeId;
-    }
+    const std::string picture = model ? model->getCurrentSublevelBGImage(placeId) : std::string("BG2.jpg");
+    ShowSublevelBackground(picture, placeId);
     RatingManager* rating = RatingManager::GetInstance();
     if (rating->IsRatingCheckRequired() && rating->IsRatingShow())
         scheduleOnce(engine::schedule_selector(&GameView::OnShowRatingPopup), 1.0f);

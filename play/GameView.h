@@ -214,5 +214,4 @@ private:
     int wordStreak = 0;
     std::vector<std::string> appreciationWords;
     engine::Sprite* bonusVaultImage = nullptr;
-    int currentParticleId = 0;
 };

@@ -12,23 +12,19 @@
 #include "core/ViewManager.h"
 #include "data/EconomyManager.h"
 #include "data/LocalDBManager.h"
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/render/Capture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "play/GameGrid.h"
 #include "play/GameModel.h"
 #include "play/GameView.h"
+#include "tests/core/capture/CaptureSupport.h"
 
 namespace {
 
-void capture(const char* file) {
-    engine::utils::captureScreen(
-        [](bool ok, const std::string& path) { std::printf("%s %s\n", ok ? "wrote" : "failed", path.c_str()); }, file);
-}
+using capturetool::capture;
 
 GameView* game() { return static_cast<GameView*>(ViewManager::GetInstance()->GetView(VIEW_GAME)); }
 
@@ -99,14 +95,5 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::RunOptions options;
-    std::string error;
-    if (!engine::RunOptions::parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "play_game_capture: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.resourceRoot.empty()) options.resourceRoot = LEXAVINE_RESOURCES_BUILD_DIR;
-    engine::sdl::install();
-    CaptureApplication app;
-    return app.run(options);
+    return capturetool::runCapture<CaptureApplication>(argc, argv, "play_game_capture", LEXAVINE_RESOURCES_BUILD_DIR);
 }
