@@ -402,6 +402,20 @@ TEST_F(ResultScreen, TheSoundsOfAFirstSolveWithABonusWordAndTheRewardBoxInTheirO
     EXPECT_EQ(played, expected);
 }
 
+TEST_F(ResultScreen, TheBackKeyLeavesTheResultScreenAloneAndItsWayOnStands) {
+    placeAt(1, 1, 2);
+    EventLog<EventSublevelChanged> next;
+    solve(2, 10, 2);
+    driver().advance(1.0);
+    driver().back();
+    driver().step();
+    EXPECT_EQ(current(), VIEW_LEVEL_SUBLEVEL_COMPLETED);
+    EXPECT_TRUE(result->isVisible());
+    driver().advance(5.0);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next.events[0].childlevelId, 3);
+}
+
 struct Reward {
     const char* name;
     int coins;
