@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "engine/render/SpriteFrame.h"
+#include "tests/core/uikit/LayoutCheck.h"
 #include "tests/play/BoardTestSupport.h"
 
 namespace {
@@ -122,6 +123,19 @@ TEST_P(BoardLayout, PicturesStartPointGapAndCells) {
                 EXPECT_EQ(tile->getOpacity(), 255);
             }
         }
+    // Every tile inside the board's width and the window, none covering another.
+    board->setPosition(engine::Vec2(0.05f * window().width, 0.4f * window().height));
+    const engine::Rect area = layoutcheck::worldBox(board);
+    std::vector<engine::Rect> boxes;
+    for (int r = 0; r < c.side; ++r)
+        for (int col = 0; col < c.side; ++col) boxes.push_back(layoutcheck::worldBox(board->getTile(r, col)));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_GE(boxes[i].getMinX(), area.getMinX()) << i;
+        EXPECT_LE(boxes[i].getMaxX(), area.getMaxX()) << i;
+        EXPECT_TRUE(layoutcheck::inside(boxes[i], layoutcheck::visible())) << i;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(layoutcheck::overlap(boxes[i], boxes[j])) << i << " / " << j;
+    }
     EXPECT_EQ(letters, c.letterCells);
     EXPECT_EQ(blanks, c.blankCells);
     EXPECT_EQ(board->getLetterCellCount(), c.letterCells);
