@@ -9,6 +9,7 @@
 #include "core/FontManager.h"
 #include "core/GameManager.h"
 #include "core/GlobalSettingManager.h"
+#include "core/TouchListener.h"
 #include "data/EconomyManager.h"
 #include "data/EventEconomyChanged.h"
 #include "data/LocalDBManager.h"
@@ -17,7 +18,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouch.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
@@ -100,13 +100,8 @@ bool TileRack::init() {
     _backgroundColor = engine::Color4B(255, 255, 0, 0);
     _hasBackground = false;
     if (!BaseView::init()) return false;
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        makeTouchListener(this, true), this);
     return true;
 }
 
