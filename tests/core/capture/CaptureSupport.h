@@ -5,7 +5,10 @@
 #include <string>
 
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Director.h"
 #include "engine/render/Capture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace capturetool {
 
@@ -14,6 +17,13 @@ inline void capture(const char* file) {
     engine::utils::captureScreen(
         [](bool ok, const std::string& path) { std::printf("%s %s\n", ok ? "wrote" : "failed", path.c_str()); },
         file);
+}
+
+// A node in the running scene that carries a program's timed steps.
+inline engine::Node* addStepsNode() {
+    engine::Node* steps = engine::Node::create();
+    engine::Director::getInstance()->getRunningScene()->addChild(steps);
+    return steps;
 }
 
 template <class App>

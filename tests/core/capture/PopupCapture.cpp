@@ -23,8 +23,7 @@ class CaptureApplication : public GameApplication {
 public:
     bool applicationDidFinishLaunching() override {
         if (!GameApplication::applicationDidFinishLaunching()) return false;
-        engine::Node* steps = engine::Node::create();
-        engine::Director::getInstance()->getRunningScene()->addChild(steps);
+        engine::Node* steps = capturetool::addStepsNode();
         // Loading takes well under a second; the steps then show each piece in turn.
         steps->scheduleOnce([](float) { showMessage(); }, 2.0f, "message");
         steps->scheduleOnce([](float) { capture("message.png"); }, 2.5f, "message capture");

@@ -35,8 +35,7 @@ class CaptureApplication : public GameApplication {
 public:
     bool applicationDidFinishLaunching() override {
         if (!GameApplication::applicationDidFinishLaunching()) return false;
-        engine::Node* steps = engine::Node::create();
-        engine::Director::getInstance()->getRunningScene()->addChild(steps);
+        engine::Node* steps = capturetool::addStepsNode();
         // Loading and the guest login take well under two seconds. With two bonus words the box opens at
         // 7.9 s and shows its reward from 9.4 s to 10.4 s after the result.
         steps->scheduleOnce([](float) { firstSolve(); }, 2.0f, "first");
