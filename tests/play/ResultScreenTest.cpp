@@ -102,6 +102,12 @@ TEST_F(ResultScreen, AFirstSolveCountsUpAndShowsTheProgressTheRatingAndThenGoesO
     EXPECT_EQ(questProgress(QUEST_ACTION_POINTS), plus(quests12, 23));
     EXPECT_EQ(questProgress(QUEST_ACTION_PUZZLES), plus(quests13, 1));
     EXPECT_EQ(readyInterstitialCount(), 0u);
+    // The command queue commits the credited progress to the store.
+    runQueue();
+    std::map<int, _QuestData> stored;
+    ASSERT_TRUE(LocalDBManager::getInstance()->getAllQuests(stored));
+    for (const auto& entry : plus(quests12, 23)) EXPECT_EQ(stored[entry.first].progress, entry.second) << entry.first;
+    for (const auto& entry : plus(quests13, 1)) EXPECT_EQ(stored[entry.first].progress, entry.second) << entry.first;
 }
 
 struct CountUp {
