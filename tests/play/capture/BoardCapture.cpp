@@ -13,15 +13,14 @@
 #include "core/GameApplication.h"
 #include "data/LocalDBHelper.h"
 #include "data/LocalDBManager.h"
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Director.h"
-#include "engine/render/Capture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "core/ViewManager.h"
 #include "play/BookPopupView.h"
 #include "play/TileRack.h"
 #include "play/WordMeaningBucket.h"
+#include "tests/core/capture/CaptureSupport.h"
 
 namespace {
 
@@ -85,8 +84,7 @@ class CaptureApplication : public GameApplication {
 public:
     bool applicationDidFinishLaunching() override {
         if (!GameApplication::applicationDidFinishLaunching()) return false;
-        engine::Node* steps = engine::Node::create();
-        engine::Director::getInstance()->getRunningScene()->addChild(steps);
+        engine::Node* steps = capturetool::addStepsNode();
         // Loading takes well under a second.
         steps->scheduleOnce([](float) { setUp(); }, 2.0f, "set up");
         float at = 2.5f;
@@ -96,7 +94,7 @@ public:
             at += 1.0f;
         }
         steps->scheduleOnce([](float) { showBook(); }, at, "book");
-        steps->scheduleOnce([](float) { captureFile("book.png"); }, at + 0.5f, "book capture");
+        steps->scheduleOnce([](float) { capturetool::capture("book.png"); }, at + 0.5f, "book capture");
         steps->scheduleOnce([](float) { engine::Director::getInstance()->end(); }, at + 1.0f, "end");
         return true;
     }
@@ -135,12 +133,7 @@ private:
         std::printf("side %d: puzzle %d, %d x %d, %s\n", side, puzzle.id, puzzle.numOfRows, puzzle.numOfColumns,
                     board->getTilePicture().c_str());
     }
-    static void capture(int side) { captureFile("board-" + std::to_string(side) + ".png"); }
-    static void captureFile(const std::string& file) {
-        engine::utils::captureScreen(
-            [](bool ok, const std::string& path) { std::printf("%s %s\n", ok ? "wrote" : "failed", path.c_str()); },
-            file);
-    }
+    static void capture(int side) { capturetool::capture(("board-" + std::to_string(side) + ".png").c_str()); }
     // The word book over the last board, on its second entry of three.
     static void showBook() {
         WordMeaningBucket* book = WordMeaningBucket::getInstance();
@@ -166,14 +159,5 @@ std::map<int, _GameData> CaptureApplication::puzzles;
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::RunOptions options;
-    std::string error;
-    if (!engine::RunOptions::parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "play_board_capture: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.resourceRoot.empty()) options.resourceRoot = LEXAVINE_RESOURCES_BUILD_DIR;
-    engine::sdl::install();
-    CaptureApplication app;
-    return app.run(options);
+    return capturetool::runCapture<CaptureApplication>(argc, argv, "play_board_capture", LEXAVINE_RESOURCES_BUILD_DIR);
 }
