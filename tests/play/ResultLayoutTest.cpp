@@ -46,7 +46,7 @@ protected:
     }
     // The shown texts and pieces of the screen, none covering another, all inside the window.
     void expectScreenLaidOut(bool withProgress) {
-        std::vector<std::pair<const char*, engine::Node*>> parts{
+        layoutcheck::Parts parts{
             {"title", result->getTitleLabel()},
             {"rating", result->getRatingLabel()},
             {"coin counter", result->getCoinCounter()},
