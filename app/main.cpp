@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/GameApplication.h"
+#include "data/LocalDBManager.h"
 #include "engine/backend/sdl/InputScript.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Application.h"
@@ -56,5 +57,13 @@ int main(int argc, char** argv) {
         backend.setBetweenFrames([&script, actions](double dt) { script.advance(dt, actions); });
     }
     GameApplication app;
-    return app.run(options);
+    int status = app.run(options);
+    // A player's file the store would not open was kept as it is: said once more where the user looks, and the
+    // run counts as failed.
+    const LocalDBManager* store = LocalDBManager::getInstance();
+    if (store->IsPlayerFileUnreadable()) {
+        std::fprintf(stderr, "lexavine: %s\n", store->GetPlayerFileProblem().c_str());
+        return status != 0 ? status : 1;
+    }
+    return status;
 }
