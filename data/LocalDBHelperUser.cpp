@@ -6,7 +6,8 @@ bool LocalDBHelper::InitializeLocalDB(const std::string& guid, int osType, int d
                       "VALUES (?,'0','',?,?,?,?,'Default','Default')",
                       {guid, osType, day, month, year});
     bool userData = user && InsertFirstUserData(guid);
-    bool preferences = Write("INSERT INTO UserPref (Guid,Sound,Music,Notif,Language) VALUES (?,1,1,1,'en_us')", {guid});
+    bool preferences =
+        Write("INSERT INTO UserPref (Guid,Sound,Music,Notif,Language) VALUES (?,1,1,1,'en_us')", {guid});
     // A first file lacking any of its three rows is not the player's file yet.
     return userData && preferences;
 }

@@ -41,7 +41,11 @@ bool LocalDBManager::Initialize() {
             firstInstall = true;
             // The first file is complete (template and first rows) before it takes the database's name, so an
             // interrupted first start leaves no file and the next start is a first start again.
-            if (!db()->InstallNewDB([this] { return InitializeLocalDB(); })) return false;
+            if (!db()->InstallNewDB([this] { return InitializeLocalDB(); })) {
+                _guid.clear();  // no file took the id: nothing is cached
+                _fbid.clear();
+                return false;
+            }
             break;
     }
     return getDBData();

@@ -6,10 +6,10 @@
 namespace sqldb {
 
 Statement::Statement(sqlite3* connection, const std::string& sql, const std::vector<Value>& values) {
-    _ok = connection &&
-          sqlite3_prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &_statement, nullptr) ==
-              SQLITE_OK &&
-          _statement;
+    _ok =
+        connection &&
+        sqlite3_prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &_statement, nullptr) == SQLITE_OK &&
+        _statement;
     for (std::size_t i = 0; _ok && i < values.size(); ++i) _ok = bind(static_cast<int>(i) + 1, values[i]);
 }
 
@@ -31,9 +31,15 @@ bool Statement::bind(int index, const Value& value) {
     if (!_statement) return false;
     int rc = SQLITE_MISUSE;
     switch (value.kind) {
-        case Value::Null: rc = sqlite3_bind_null(_statement, index); break;
-        case Value::Integer: rc = sqlite3_bind_int64(_statement, index, value.integer); break;
-        case Value::Real: rc = sqlite3_bind_double(_statement, index, value.number); break;
+        case Value::Null:
+            rc = sqlite3_bind_null(_statement, index);
+            break;
+        case Value::Integer:
+            rc = sqlite3_bind_int64(_statement, index, value.integer);
+            break;
+        case Value::Real:
+            rc = sqlite3_bind_double(_statement, index, value.number);
+            break;
         case Value::Text:
             rc = sqlite3_bind_text(_statement, index, value.text.data(), static_cast<int>(value.text.size()),
                                    SQLITE_TRANSIENT);
@@ -103,8 +109,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     return *this;
 }
 
-bool Connection::open(const std::string& path, int flags, const char* key, std::size_t keyLength,
-                      std::string* error) {
+bool Connection::open(const std::string& path, int flags, const char* key, std::size_t keyLength, std::string* error) {
     close();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);

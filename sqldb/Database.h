@@ -93,8 +93,7 @@ public:
 
     // Opens the file with the flags and applies the key (its bytes, no terminator) before any statement; a null
     // key leaves the file plain. False, holding nothing, when the open or the keying fails; error gets why.
-    bool open(const std::string& path, int flags, const char* key, std::size_t keyLength,
-              std::string* error = nullptr);
+    bool open(const std::string& path, int flags, const char* key, std::size_t keyLength, std::string* error = nullptr);
     bool open(const std::string& path, int flags, const std::string& key, std::string* error = nullptr) {
         return open(path, flags, key.data(), key.size(), error);
     }

@@ -1,9 +1,8 @@
 // The desktop program over a player's file that cannot be opened: one line on stderr saying which file and that
 // it is kept, a failed exit status at the end of the run, and the file left exactly as it was.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>

@@ -147,6 +147,21 @@ TEST_F(DatabaseFileTest, OneConnectionUntilTheFileIsDeleted) {
     EXPECT_EQ(raw().column("SELECT Coins FROM UserData").size(), 0u);  // the fresh template's empty table
 }
 
+// A key the library does not take (an empty one) opens nothing: the connection would otherwise stand on a
+// plain, unencrypted file. The first start then fails and leaves no file, so the next one starts again.
+TEST_F(DatabaseFileTest, AKeyTheLibraryRefusesOpensNothing) {
+    helper()->SetPassphrase("");
+    EXPECT_FALSE(store()->Initialize());
+    EXPECT_FALSE(std::filesystem::exists(dbPath()));
+    EXPECT_FALSE(std::filesystem::exists(dbPath() + ".new"));
+    sqlite3* connection = nullptr;
+    EXPECT_FALSE(helper()->GetDBConnection(connection));
+
+    restartStore();
+    EXPECT_TRUE(store()->IsFirstInstall());
+    EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "500");
+}
+
 TEST_F(DatabaseFileTest, DeleteWithoutAPathFails) { EXPECT_FALSE(helper()->DeleteLocalDB()); }
 
 TEST_F(DatabaseFileTest, FoundRuleAgainstCompletedRule) {

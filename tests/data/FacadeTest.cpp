@@ -84,7 +84,8 @@ std::string playerRows(const std::string& path) {
     for (const char* table : {"User", "UserData", "UserPref", "LevelInfo"}) {
         sqldb::Statement rows = db.prepare(std::string("SELECT * FROM ") + table);
         while (rows.step() == SQLITE_ROW)
-            for (int c = 0; c < rows.columnCount(); ++c) text += rows.text(c) + (c + 1 < rows.columnCount() ? "," : ";");
+            for (int c = 0; c < rows.columnCount(); ++c)
+                text += rows.text(c) + (c + 1 < rows.columnCount() ? "," : ";");
     }
     return text;
 }

@@ -3,11 +3,10 @@
 // and open the database library makes). Whatever the moment, the next start finds no player file (and makes a
 // first start) or a complete one that still holds the player.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -79,9 +78,7 @@ int fileSize(sqlite3_file* f, sqlite3_int64* size) {
     return counted(f)->real()->pMethods->xFileSize(counted(f)->real(), size);
 }
 int fileLock(sqlite3_file* f, int level) { return counted(f)->real()->pMethods->xLock(counted(f)->real(), level); }
-int fileUnlock(sqlite3_file* f, int level) {
-    return counted(f)->real()->pMethods->xUnlock(counted(f)->real(), level);
-}
+int fileUnlock(sqlite3_file* f, int level) { return counted(f)->real()->pMethods->xUnlock(counted(f)->real(), level); }
 int fileCheckReservedLock(sqlite3_file* f, int* out) {
     return counted(f)->real()->pMethods->xCheckReservedLock(counted(f)->real(), out);
 }
@@ -192,7 +189,6 @@ struct Scenario {
 
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
 
-
 class InterruptedStartTest : public StoreTest, public ::testing::WithParamInterface<Scenario> {
 protected:
     void SetUp() override {
@@ -278,8 +274,7 @@ TEST_P(InterruptedStartTest, EveryNextStartFindsAFirstStartOrTheCompleteFile) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, InterruptedStartTest,
                          ::testing::Values(Scenario{"FirstStart", false, false, false},
-                                           Scenario{"Rebuild", true, false, true},
-                                           Scenario{"Wipe", true, true, false}),
+                                           Scenario{"Rebuild", true, false, true}, Scenario{"Wipe", true, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BoardSizeTest,
                          ::testing::Values(BoardSize{1, 1, true}, BoardSize{12, 12, true}, BoardSize{3, 12, true},
                                            BoardSize{0, 5, false}, BoardSize{5, 0, false}, BoardSize{13, 5, false},
                                            BoardSize{5, 13, false}, BoardSize{-1, 3, false},
-                                           BoardSize{2000, 5, false}, BoardSize{20000, 20000, false}),
+                                           BoardSize{2000, 5, false}, BoardSize{12, 13, false}),
                          [](const auto& info) {
                              auto side = [](int n) { return n < 0 ? "minus" + std::to_string(-n) : std::to_string(n); };
                              return side(info.param.rows) + "x" + side(info.param.columns);
