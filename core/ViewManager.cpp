@@ -19,9 +19,13 @@
 #include "play/DailyPuzzleManager.h"
 #include "play/LevelManager.h"
 #include "rewards/DailyRewardManager.h"
+#include "screens/FBConnectPopupView.h"
 #include "screens/FTUELaunchView.h"
+#include "screens/LaunchView.h"
+#include "screens/LevelView.h"
 #include "screens/LoadingView.h"
 #include "screens/LoginManager.h"
+#include "screens/SublevelView.h"
 #include "services/AdManager.h"
 #include "services/BannerAdManager.h"
 #include "services/FirebaseEventsManager.h"
@@ -64,6 +68,10 @@ const ViewFactory kFactories[] = {
     {VIEW_PROCESSING, &makeView<ProcessingView>},
     {VIEW_SURFACE_DIALOG, &makeView<SurfaceDialogView>},
     {VIEW_FTUE_LAUNCH, &makeView<FTUELaunchView>},
+    {VIEW_LAUNCH, &makeView<LaunchView>},
+    {VIEW_LEVEL, &makeView<LevelView>},
+    {VIEW_SUBLEVEL, &makeView<SublevelView>},
+    {POPUP_FB_CONNECT, &makeView<FBConnectPopupView>},
     {POPUP_WAIT, &makeView<WaitPopupView>},
     {POPUP_MESSAGE, &makeView<MessagePopupView>},
 };

@@ -49,3 +49,14 @@ void DailyPuzzleManager::ResetDailyPuzzleDataAndFetch(std::string key) {
     loaded = false;
     newAvailable = false;
 }
+
+bool DailyPuzzleManager::IsDailyPuzzleAvailable() {
+    std::string today = GetCurrDate();
+    if (today != dateKey) {
+        loaded = false;
+        newAvailable = false;
+        FetchDailyPuzzle(today);
+        return false;
+    }
+    return loaded;
+}

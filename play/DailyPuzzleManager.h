@@ -17,6 +17,8 @@ public:
     void FetchDailyPuzzle(std::string key);
     // Re-dates the stored puzzles from today on, then loads the key again.
     void ResetDailyPuzzleDataAndFetch(std::string key);
+    // Whether a puzzle of today is held; after the date changed it loads today's and answers false once.
+    bool IsDailyPuzzleAvailable();
     // Whether the held puzzle is not solved yet.
     bool IsNewDailyPuzzleAvailable() const { return newAvailable; }
     bool IsLoaded() const { return loaded; }

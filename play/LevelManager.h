@@ -12,6 +12,9 @@ public:
     // Re-reads the stored position into the current ids and the outputs; both untouched on a failed read.
     bool GetCurrentLevelData(int& level, int& sublevel, int& childlevel);
 
+    // Level 65 with sublevel 316 is the end of the content: no puzzle is started from there.
+    static bool IsEndOfContent(int level, int sublevel) { return level == 65 && sublevel == 316; }
+
     int GetCurrentLevel() const { return currentLevel; }
     int GetCurrentSublevel() const { return currentSublevel; }
     int GetCurrentChildlevel() const { return currentChildlevel; }
