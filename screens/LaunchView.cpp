@@ -386,8 +386,8 @@ void LaunchView::menuCallbackGuessWord(engine::Ref*) {
         ViewManager::GetInstance()->showPopupView(POPUP_BUY_HEARTS);
         return;
     }
-    if (ViewManager::GetInstance()->switchView(VIEW_GUESS_WORD))
-        FirebaseEventsManager::LogEventTwoParam("event_open_screen", "GuessWord", "GuessWordView", 21, 0);
+    ViewManager::GetInstance()->switchView(VIEW_GUESS_WORD);
+    FirebaseEventsManager::LogEventTwoParam("event_open_screen", "GuessWord", "GuessWordView", 21, 0);
 }
 
 void LaunchView::menuCallbackGuessBird(engine::Ref*) {
@@ -397,8 +397,8 @@ void LaunchView::menuCallbackGuessBird(engine::Ref*) {
         ViewManager::GetInstance()->showPopupView(POPUP_BUY_HEARTS);
         return;
     }
-    if (ViewManager::GetInstance()->switchView(VIEW_GUESS_BIRD))
-        FirebaseEventsManager::LogEventTwoParam("event_open_screen", "GuessBird", "GuessBirdView", 21, 0);
+    ViewManager::GetInstance()->switchView(VIEW_GUESS_BIRD);
+    FirebaseEventsManager::LogEventTwoParam("event_open_screen", "GuessBird", "GuessBirdView", 21, 0);
 }
 
 void LaunchView::menuCallbackPlay(engine::Ref*) {

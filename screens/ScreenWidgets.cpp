@@ -20,7 +20,10 @@ engine::MenuItemSprite* spacer(float width, float height) {
     engine::Sprite* gap = engine::Sprite::create();
     gap->setTextureRect(engine::Rect(0, 0, width, height));
     gap->setOpacity(0);
-    return engine::MenuItemSprite::create(gap, gap, [](engine::Ref*) {});
+    engine::MenuItemSprite* item = engine::MenuItemSprite::create(gap, gap, [](engine::Ref*) {});
+    // A spacer takes no touch, so that a button of another menu under it still gets the tap.
+    item->setEnabled(false);
+    return item;
 }
 
 engine::Label* label(const std::string& text, const std::string& font, float size, const engine::Color4B& color) {

@@ -21,7 +21,7 @@ namespace screenwidgets {
 CustomMenuItemSprite* button(const std::string& frame, const engine::MenuItem::ccMenuCallback& callback);
 // The same on a picture made by the caller (null picture: null).
 CustomMenuItemSprite* button(engine::Sprite* picture, const engine::MenuItem::ccMenuCallback& callback);
-// A plain item of the size whose picture has opacity 0 and whose callback does nothing.
+// A plain item of the size whose picture has opacity 0 and whose callback does nothing; it takes no touch.
 engine::MenuItemSprite* spacer(float width, float height);
 // A label of the font and size in the colour; null when the font is missing.
 engine::Label* label(const std::string& text, const std::string& font, float size,
