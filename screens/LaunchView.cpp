@@ -17,6 +17,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
+#include "minigames/GuessBirdManager.h"
+#include "minigames/GuessWordManager.h"
 #include "play/DailyPuzzleManager.h"
 #include "play/LevelManager.h"
 #include "rewards/QuestManager.h"
@@ -386,6 +388,8 @@ void LaunchView::menuCallbackGuessWord(engine::Ref*) {
         ViewManager::GetInstance()->showPopupView(POPUP_BUY_HEARTS);
         return;
     }
+    // A game that cannot ask a whole question is not opened.
+    if (!GuessWordManager::getInstance()->CanGiveQuestion()) return;
     ViewManager::GetInstance()->switchView(VIEW_GUESS_WORD);
     FirebaseEventsManager::LogEventTwoParam("event_open_screen", "GuessWord", "GuessWordView", 21, 0);
 }
@@ -397,6 +401,8 @@ void LaunchView::menuCallbackGuessBird(engine::Ref*) {
         ViewManager::GetInstance()->showPopupView(POPUP_BUY_HEARTS);
         return;
     }
+    // A game that cannot ask a whole question is not opened.
+    if (!GuessBirdManager::getInstance()->CanGiveQuestion()) return;
     ViewManager::GetInstance()->switchView(VIEW_GUESS_BIRD);
     FirebaseEventsManager::LogEventTwoParam("event_open_screen", "GuessBird", "GuessBirdView", 21, 0);
 }

@@ -7,6 +7,7 @@
 #include "engine/base/Clock.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "minigames/GuessWordManager.h"
 #include "play/DailyPuzzleManager.h"
 #include "rewards/QuestManager.h"
 #include "screens/LaunchView.h"
@@ -131,6 +132,22 @@ INSTANTIATE_TEST_SUITE_P(Hearts, MiniGameButtons,
                                                            : std::to_string(info.param.hearts)) +
                                     "_hearts";
                          });
+
+TEST_F(MainMenuTest, AGameWithoutAWholeQuestionIsNotOpened) {
+    setHearts(3);
+    store()->getGuessWordsMap().clear();
+    GuessWordManager::destroyInstance();
+    GuessWordManager::getInstance()->Initialize();
+    store()->getGuessBirdsMap().resize(2);
+    for (int index : {0, 1}) {
+        press(game(index));
+        EXPECT_EQ(current(), VIEW_LAUNCH) << index;
+        EXPECT_EQ(views()->GetCurrentPopup(), nullptr) << index;
+    }
+    _UserDetails details;
+    ASSERT_TRUE(store()->getUserDetails(details));
+    EXPECT_EQ(details.Wheels, 3);
+}
 
 TEST_F(MainMenuTest, ABalanceChangeRefreshesOnlyTheValuesAlsoWhileHidden) {
     standIn(VIEW_QUEST, "quests");

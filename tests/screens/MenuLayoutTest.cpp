@@ -12,7 +12,7 @@
 #include "screens/LaunchView.h"
 #include "screens/LevelView.h"
 #include "screens/SublevelView.h"
-#include "tests/core/uikit/LayoutCheck.h"
+#include "tests/core/LayoutCheck.h"
 #include "tests/screens/MenuTestSupport.h"
 
 namespace {

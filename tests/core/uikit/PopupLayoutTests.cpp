@@ -8,27 +8,22 @@
 #include "core/MessagePopupView.h"
 #include "core/ToastMessageView.h"
 #include "core/WaitPopupView.h"
-#include "engine/base/Director.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "engine/ui/Text.h"
-#include "tests/core/uikit/LayoutCheck.h"
+#include "tests/core/LayoutCheck.h"
 #include "tests/core/uikit/UikitTestSupport.h"
 
 namespace {
 
+using layoutcheck::describe;
 using layoutcheck::inside;
 using layoutcheck::overlap;
-using layoutcheck::visible;
 using layoutcheck::worldBox;
-using layoutcheck::describe;
 
 class PopupLayout : public uikittest::LoadedGameTest, public ::testing::WithParamInterface<uikittest::LayoutClass> {
 protected:
     PopupLayout() : LoadedGameTest(GetParam().frame) {}
-    void expectLaidOut(const layoutcheck::Parts& parts, engine::Node* outer) {
-        layoutcheck::expectLaidOut(parts, outer);
-    }
+    engine::Rect visible() const { return layoutcheck::visible(); }
+    void expectLaidOut(const layoutcheck::Parts& parts, engine::Node* outer) { layoutcheck::expectLaidOut(parts, outer); }
 };
 
 TEST_P(PopupLayout, TheMessagePopupWithItsQuestionAndButtons) {

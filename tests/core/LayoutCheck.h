@@ -1,7 +1,7 @@
 #pragma once
-// The layout check of every screen and popup: each text and button lies inside its frame and inside the visible
-// part of the window, and none covers another. Boxes are world boxes; a text widget with a fixed area counts
-// only the lines it draws.
+// The layout check that every screen and popup gets: each text and button lies inside its frame and inside the
+// visible part of the window, and none covers another. Boxes are taken in world space; a text widget with a
+// fixed area counts only the lines it draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,18 +51,21 @@ inline std::string describe(const engine::Rect& r) {
            std::to_string(r.size.width) + " x " + std::to_string(r.size.height);
 }
 
+// The part of the window that is shown.
 inline engine::Rect visible() {
     engine::Director* director = engine::Director::getInstance();
     return engine::Rect(director->getVisibleOrigin().x, director->getVisibleOrigin().y,
                         director->getVisibleSize().width, director->getVisibleSize().height);
 }
 
-using Parts = std::vector<std::pair<const char*, engine::Node*>>;
+using Parts = std::vector<std::pair<std::string, engine::Node*>>;
 
-// Every part inside `outer` and inside the visible window, none overlapping another.
-inline void expectLaidOut(const Parts& parts, engine::Node* outer) {
-    const engine::Rect frame = worldBox(outer);
-    EXPECT_TRUE(inside(frame, visible())) << "frame " << describe(frame) << " window " << describe(visible());
+// Every part inside `outer` (the visible window when null) and inside the visible window, none overlapping
+// another.
+inline void expectLaidOut(const Parts& parts, engine::Node* outer = nullptr) {
+    const engine::Rect window = visible();
+    const engine::Rect frame = outer ? worldBox(outer) : window;
+    EXPECT_TRUE(inside(frame, window)) << "frame " << describe(frame) << " window " << describe(window);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         ASSERT_NE(parts[i].second, nullptr) << parts[i].first;
         const engine::Rect box = drawnText(parts[i].second);
