@@ -34,7 +34,8 @@ bool FBConnectPopupView::init() {
     _title->setTextColor(white);
     _title->enableBold();
     // At 0.09 of the width the bold title is wider than the frame: it is narrowed to fit.
-    if (_title->getContentSize().width > 0.9f * w) _title->setScale(0.9f * w / _title->getContentSize().width);
+    if (_title->getContentSize().width > 0.9f * w)
+        _title->setFontSize(0.09f * w * 0.9f * w / _title->getContentSize().width);
     const float titleHeight = _title->getContentSize().height;
     _title->setPosition(engine::Vec2(w / 2, h - 1.8f * titleHeight));
     _frame->addChild(_title);

@@ -149,9 +149,9 @@ void LevelView::LoadDataInUI() {
                 _scroll->setInnerContainerSize(engine::Size(window.width, innerHeight));
                 _levelMenu = CustomMenu::createWithArraySpecial(_tileItems);
                 _levelMenu->alignItemsVerticallyWithPadding(0);
-                // The first level at the top, half a tile below the list's top.
-                _levelMenu->setPosition(
-                    engine::Vec2(window.width / 2, innerHeight - 0.5f * tileHeight - _levelCount * tileHeight / 2));
+                // Centred in the list: the spare tile and a half share stand above the first level and below
+                // the last, so that the jump to a level leaves it whole below the list's top.
+                _levelMenu->setPosition(engine::Vec2(window.width / 2, _scroll->getInnerContainerSize().height / 2));
                 _scroll->addChild(_levelMenu);
                 _scroll->setPosition(engine::Vec2(
                     window.width / 2, window.height - 2 * backMeasure->getContentSize().height - 2 * _margin));

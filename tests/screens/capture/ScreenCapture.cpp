@@ -1,0 +1,97 @@
+// Renders the navigation screens with the software renderer and writes one picture of each, for looking at
+// the layout of a frame size (the player is put in the third sublevel first):
+//   screens_capture --offscreen --size 1536x2048 --writable DIR/
+//   ->  DIR/menu.png, levelmap.png, sublevel.png, place.png, fbconnect.png
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/GameApplication.h"
+#include "core/ViewManager.h"
+#include "data/LocalDBManager.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Director.h"
+#include "engine/render/Capture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+void capture(const char* file) {
+    engine::utils::captureScreen(
+        [](bool ok, const std::string& path) { std::printf("%s %s\n", ok ? "wrote" : "failed", path.c_str()); },
+        file);
+}
+
+// Sublevels 1 and 2 solved, sublevel 3 running at its fourth puzzle.
+void putPlayerInSublevelThree() {
+    LocalDBManager* store = LocalDBManager::getInstance();
+    for (int s = 1; s <= 3; ++s) store->setSublevelStartedStatus(s, 1);
+    for (int s = 1; s <= 2; ++s) store->setSublevelCompletedStatus(s, 1);
+    std::vector<_ChildlevelData> puzzles;
+    store->getChildlevelData(3, puzzles);
+    if (puzzles.size() < 4) return;
+    const int current = puzzles[3].Childlevelid;
+    for (int c = 1; c <= current; ++c) store->setChildlevelStartedStatus(c, 1);
+    for (int c = 1; c < current; ++c) store->setChildlevelCompletedStatus(c, 1);
+    int level = 1;
+    store->getLevelFromSublevel(3, level);
+    store->setCurrentLevelSublevel(level, 3, current);
+    EventFBLoginUpdatesAvailable reread;  // the level map reads its list again
+    EventManager::FireEvent(reread);
+}
+
+class CaptureApplication : public GameApplication {
+public:
+    bool applicationDidFinishLaunching() override {
+        if (!GameApplication::applicationDidFinishLaunching()) return false;
+        engine::Node* steps = engine::Node::create();
+        engine::Director::getInstance()->getRunningScene()->addChild(steps);
+        // Loading and the login take well under two seconds; each screen then gets time for its entrance.
+        steps->scheduleOnce([](float) { putPlayerInSublevelThree(); ViewManager::GetInstance()->switchView(VIEW_LAUNCH); },
+                            2.0f, "menu");
+        steps->scheduleOnce([](float) { capture("menu.png"); }, 3.5f, "menu capture");
+        steps->scheduleOnce([](float) { ViewManager::GetInstance()->switchView(VIEW_LEVEL); }, 4.0f, "map");
+        steps->scheduleOnce([](float) { capture("levelmap.png"); }, 5.0f, "map capture");
+        steps->scheduleOnce([](float) { openPage(3, false); }, 5.5f, "page");
+        steps->scheduleOnce([](float) { capture("sublevel.png"); }, 6.5f, "page capture");
+        steps->scheduleOnce([](float) { openPage(2, true); }, 7.0f, "place");
+        steps->scheduleOnce([](float) { capture("place.png"); }, 11.0f, "place capture");
+        steps->scheduleOnce([](float) {
+            ViewManager::GetInstance()->switchView(VIEW_LAUNCH);
+            ViewManager::GetInstance()->showPopupView(POPUP_FB_CONNECT);
+        }, 11.5f, "popup");
+        steps->scheduleOnce([](float) { capture("fbconnect.png"); }, 12.5f, "popup capture");
+        steps->scheduleOnce([](float) { engine::Director::getInstance()->end(); }, 13.0f, "end");
+        return true;
+    }
+
+private:
+    // As the level map opens a page; with `place`, as the result screen does after a sublevel's last puzzle.
+    static void openPage(int sublevel, bool place) {
+        if (place) {
+            EventOpenSublevelPlace opening;
+            EventManager::FireEvent(opening);
+        }
+        EventLevelChanged changed(sublevel);
+        EventManager::FireEvent(changed);
+        ViewManager::GetInstance()->switchView(VIEW_SUBLEVEL);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::RunOptions options;
+    std::string error;
+    if (!engine::RunOptions::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "screens_capture: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.resourceRoot.empty()) options.resourceRoot = LEXAVINE_RESOURCES_BUILD_DIR;
+    engine::sdl::install();
+    CaptureApplication app;
+    return app.run(options);
+}
