@@ -3,6 +3,9 @@
 // a drag over a button, and Back.
 #include <gtest/gtest.h>
 
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/scene/ParticleSystemQuad.h"
@@ -205,5 +208,46 @@ TEST_F(LevelMapTest, ANewPlayerOpeningTheMapUnlocksTheFirstSublevelAndStartsItsF
     driver().advance(5.6);
     EXPECT_EQ(events.puzzles, (std::vector<std::pair<int, int>>{{1, 1}}));
 }
+
+struct TileCase {
+    int level;
+    const char* picture;
+    bool promotion;
+};
+
+class LevelTilePictures : public LevelMapTest, public ::testing::WithParamInterface<TileCase> {};
+
+TEST_P(LevelTilePictures, EightPicturesRepeatAndPromotionTilesFollowTheLastLevel) {
+    _LevelData level;
+    level.Levelid = GetParam().level;
+    level.Sublevels.resize(1);
+    level.Sublevels[0].Sublevelid = 900;
+    engine::Vector<engine::MenuItem*> tiles;
+    map()->AddLevelItem(level, tiles);
+    ASSERT_EQ(tiles.size(), 1u);
+    engine::Sprite* tile = map()->getTile(GetParam().level);
+    auto* picture = static_cast<engine::Sprite*>(tile->getChildren().at(0));
+    EXPECT_NEAR(picture->getContentSize().height * picture->getScaleY(), tile->getContentSize().height, 0.5f);
+    if (GetParam().promotion) {
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(GetParam().picture);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(picture->getTexture(), frame->getTexture());
+        EXPECT_EQ(map()->getSublevelItem(900), nullptr);  // a promotion tile has no sublevel row
+    } else {
+        const std::string path = picture->getTexture()->getPath();
+        EXPECT_EQ(path.substr(path.rfind('/') + 1), GetParam().picture);
+        EXPECT_NE(map()->getSublevelItem(900), nullptr);
+    }
+    int labels = 0;
+    for (engine::Node* child : tile->getChildren())
+        if (child->getTag() == LevelView::kTagTileLabels && dynamic_cast<engine::Label*>(child)) ++labels;
+    EXPECT_EQ(labels, GetParam().level == 65 ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelTilePictures,
+                         ::testing::Values(TileCase{7, "Tile8.jpg", false}, TileCase{8, "Tile1.jpg", false},
+                                           TileCase{9, "Tile2.jpg", false}, TileCase{65, "Tile2.jpg", false},
+                                           TileCase{66, "Promo1.jpg", true}),
+                         [](const auto& info) { return "level_" + std::to_string(info.param.level); });
 
 }  // namespace
