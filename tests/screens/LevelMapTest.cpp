@@ -10,7 +10,9 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
+#include "screens/LevelModel.h"
 #include "screens/LevelView.h"
+#include "tests/core/LayoutCheck.h"
 #include "tests/screens/MenuTestSupport.h"
 
 namespace {
@@ -249,5 +251,51 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelTilePictures,
                                            TileCase{9, "Tile2.jpg", false}, TileCase{65, "Tile2.jpg", false},
                                            TileCase{66, "Promo1.jpg", true}),
                          [](const auto& info) { return "level_" + std::to_string(info.param.level); });
+
+}  // namespace
+
+namespace {
+
+// The map of the whole content: 65 levels of five sublevels (316 in the last) and a promotion tile.
+class FullMapTest : public LevelMapTest {
+protected:
+    void SetUp() override {
+        LevelMapTest::SetUp();
+        std::vector<_LevelData>& levels = map()->getModel()->getLevelData();
+        const _LevelData model = levels.front();
+        levels.clear();
+        int sublevel = 0;
+        for (int id = 1; id <= 66; ++id) {
+            _LevelData level = model;
+            level.Levelid = id;
+            level.Sublevels.clear();
+            for (int k = 0; id <= 65 && k < (id == 65 ? 5 : (id <= 9 ? 4 : 5)) && sublevel < 316; ++k) {
+                _SublevelData entry = model.Sublevels.front();
+                entry.Sublevelid = ++sublevel;
+                entry.Name = std::to_string(sublevel);
+                entry.Started = 1;
+                entry.Completed = sublevel < 316;
+                level.Sublevels.push_back(entry);
+            }
+            levels.push_back(level);
+        }
+        store()->setCurrentLevelSublevel(65, 316, 2512);
+    }
+};
+
+TEST_F(FullMapTest, AtTheEndTheLastLevelShowsAndItsOpenSublevelsOpenTheirPage) {
+    show(VIEW_LEVEL);
+    EXPECT_TRUE(map()->isLastReached());
+    menutest::NavigationRecorder events;
+    engine::Sprite* last = item(315);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(layoutcheck::inside(layoutcheck::worldBox(last), layoutcheck::visible()));
+    press(last);
+    EXPECT_EQ(events.pages, std::vector<int>{315});
+    EXPECT_EQ(current(), VIEW_SUBLEVEL);
+    show(VIEW_LEVEL);
+    press(item(316));
+    EXPECT_EQ(events.pages, std::vector<int>{315});
+}
 
 }  // namespace

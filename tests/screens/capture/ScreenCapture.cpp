@@ -2,6 +2,9 @@
 // the layout of a frame size (the player is put in the third sublevel first):
 //   screens_capture --offscreen --size 1536x2048 --writable DIR/
 //   ->  DIR/menu.png, levelmap.png, sublevel.png, place.png, fbconnect.png
+// With --end-of-content it only stores the player at the end of the content (level 65, sublevel 316, every
+// sublevel before it solved) in DIR's database and prints where Play and the map's button of sublevel 315
+// stand, for an input script of the desktop program run on the same folder.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,7 +18,11 @@
 #include "engine/base/Director.h"
 #include "engine/render/Capture.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "screens/LaunchView.h"
+#include "screens/LevelView.h"
 
 namespace {
 
@@ -43,12 +50,52 @@ void putPlayerInSublevelThree() {
     EventManager::FireEvent(reread);
 }
 
+void putPlayerAtTheEnd() {
+    LocalDBManager* store = LocalDBManager::getInstance();
+    for (int s = 1; s <= 316; ++s) store->setSublevelStartedStatus(s, 1);
+    for (int s = 1; s < 316; ++s) store->setSublevelCompletedStatus(s, 1);
+    std::vector<_ChildlevelData> puzzles;
+    store->getChildlevelData(316, puzzles);
+    const int current = puzzles.empty() ? 1 : puzzles.front().Childlevelid;
+    store->setChildlevelStartedStatus(current, 1);
+    store->setCurrentLevelSublevel(65, 316, current);
+    EventFBLoginUpdatesAvailable reread;
+    EventManager::FireEvent(reread);
+}
+
+engine::Vec2 centreOf(engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+bool endOfContent = false;
+
 class CaptureApplication : public GameApplication {
 public:
     bool applicationDidFinishLaunching() override {
         if (!GameApplication::applicationDidFinishLaunching()) return false;
         engine::Node* steps = engine::Node::create();
         engine::Director::getInstance()->getRunningScene()->addChild(steps);
+        if (endOfContent) {
+            steps->scheduleOnce([](float) {
+                putPlayerAtTheEnd();
+                ViewManager* views = ViewManager::GetInstance();
+                views->switchView(VIEW_LAUNCH);
+                auto* menu = static_cast<LaunchView*>(views->GetView(VIEW_LAUNCH));
+                const engine::Vec2 play = centreOf(menu->getPlayMenu()->getChildren().at(0));
+                std::printf("play %.0f %.0f\n", play.x, play.y);
+                views->switchView(VIEW_LEVEL);
+            }, 2.0f, "end");
+            steps->scheduleOnce([](float) {
+                auto* map = static_cast<LevelView*>(ViewManager::GetInstance()->GetView(VIEW_LEVEL));
+                if (engine::Node* item = map->getSublevelItem(315)) {
+                    const engine::Vec2 at = centreOf(item);
+                    std::printf("sublevel315 %.0f %.0f\n", at.x, at.y);
+                }
+                engine::Director::getInstance()->end();
+            }, 3.0f, "print");
+            return true;
+        }
         // Loading and the login take well under two seconds; each screen then gets time for its entrance.
         steps->scheduleOnce([](float) { putPlayerInSublevelThree(); ViewManager::GetInstance()->switchView(VIEW_LAUNCH); },
                             2.0f, "menu");
@@ -84,6 +131,13 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--end-of-content") endOfContent = true;
+        else args.push_back(argv[i]);
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     engine::RunOptions options;
     std::string error;
     if (!engine::RunOptions::parse(argc, argv, options, error)) {
