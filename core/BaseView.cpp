@@ -5,6 +5,7 @@
 #include "core/GlobalSettingManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -30,6 +31,11 @@ bool BaseView::init() {
         }
     }
     return true;
+}
+
+void BaseView::SetBackgroundPicture(const std::string& file) {
+    if (!_background) return;
+    if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(file)) _background->setTexture(texture);
 }
 
 void BaseView::Initialize() {

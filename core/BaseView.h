@@ -1,6 +1,8 @@
 #pragma once
 // Base of every screen and popup: a full-window colour layer with a background picture and the hooks through
 // which ViewManager shows and hides it. BaseScene is the hidden root layer of the one scene.
+#include <string>
+
 #include "engine/base/Types.h"
 #include "engine/scene/LayerColor.h"
 
@@ -36,6 +38,8 @@ public:
     void RemoveBackgroundParticles() {}
 
     engine::Sprite* getBackgroundSprite() const { return _background; }
+    // The background sprite takes the picture file (through the texture cache); nothing when either is missing.
+    void SetBackgroundPicture(const std::string& file);
 
 protected:
     bool _hasBackground = true;

@@ -282,11 +282,7 @@ void LaunchView::RefreshValues() {
 void LaunchView::LoadDataInUI() {
     BaseView::LoadDataInUI();
     int particleId = 1;
-    if (_background) {
-        if (engine::Texture2D* texture =
-                engine::TextureCache::getInstance()->addImage(_model->getCurrentSublevelBGImage(particleId)))
-            _background->setTexture(texture);
-    }
+    SetBackgroundPicture(_model->getCurrentSublevelBGImage(particleId));
     // The background particles of set 1: this screen's hooks do nothing.
     RemoveBackgroundParticles();
     LoadBackgroundParticles(1);

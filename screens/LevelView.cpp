@@ -120,11 +120,7 @@ float LevelView::percentForLevel(int level) const {
 void LevelView::LoadDataInUI() {
     BaseView::LoadDataInUI();
     int particleId = 1;
-    if (_background) {
-        if (engine::Texture2D* texture =
-                engine::TextureCache::getInstance()->addImage(_model->getCurrentSublevelBGImage(particleId)))
-            _background->setTexture(texture);
-    }
+    SetBackgroundPicture(_model->getCurrentSublevelBGImage(particleId));
     _noAutoscroll = false;
     RemoveBackgroundParticles();
     LoadBackgroundParticles(1);

@@ -315,11 +315,7 @@ void SublevelView::setPlaceTexts(const std::string& place, const std::string& de
 
 void SublevelView::LoadDataInUI() {
     BaseView::LoadDataInUI();
-    if (_background) {
-        if (engine::Texture2D* texture =
-                engine::TextureCache::getInstance()->addImage(_model->getCurrentSublevelBGImage()))
-            _background->setTexture(texture);
-    }
+    SetBackgroundPicture(_model->getCurrentSublevelBGImage());
     RemoveBackgroundParticles();
     LoadBackgroundParticles(_model->GetCurrentSublevel());
     // "Next" belongs to a running place opening only.

@@ -14,23 +14,18 @@
 #include "core/GameApplication.h"
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Director.h"
-#include "engine/render/Capture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "screens/LaunchView.h"
 #include "screens/LevelView.h"
+#include "tests/core/capture/CaptureSupport.h"
 
 namespace {
 
-void capture(const char* file) {
-    engine::utils::captureScreen(
-        [](bool ok, const std::string& path) { std::printf("%s %s\n", ok ? "wrote" : "failed", path.c_str()); },
-        file);
-}
+using capturetool::capture;
 
 // Sublevels 1 and 2 solved, sublevel 3 running at its fourth puzzle.
 void putPlayerInSublevelThree() {
@@ -138,14 +133,5 @@ int main(int argc, char** argv) {
     }
     argc = static_cast<int>(args.size());
     argv = args.data();
-    engine::RunOptions options;
-    std::string error;
-    if (!engine::RunOptions::parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "screens_capture: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.resourceRoot.empty()) options.resourceRoot = LEXAVINE_RESOURCES_BUILD_DIR;
-    engine::sdl::install();
-    CaptureApplication app;
-    return app.run(options);
+    return capturetool::run<CaptureApplication>("screens_capture", argc, argv);
 }
