@@ -190,6 +190,24 @@ TEST_F(MainMenuTest, TheInviteCoinRunsFromTheFirstDayAndComesHomeWhenTheMenuIsLe
     EXPECT_TRUE(menu()->getInviteCoin()->isVisible());
 }
 
+TEST_F(MainMenuTest, FourElementsPopInAFifthOfASecondApartEachWithItsSound) {
+    standIn(VIEW_QUEST, "quests");
+    views()->switchView(VIEW_QUEST);
+    for (engine::Node* element : menu()->getPopInElements()) EXPECT_FLOAT_EQ(element->getScale(), 0.0f);
+    driver().audio().clearCalls();
+    const uint64_t start = frame();
+    views()->switchView(VIEW_LAUNCH);
+    auto popSounds = [&] { return driver().audio().callsOf("playEffect").size(); };
+    for (int n = 1; n <= 4; ++n) {
+        while (frame() - start < static_cast<uint64_t>(12 * n - 1)) driver().step();
+        EXPECT_EQ(popSounds(), static_cast<std::size_t>(n - 1)) << n;
+        while (frame() - start < static_cast<uint64_t>(12 * n + 1)) driver().step();
+        EXPECT_EQ(popSounds(), static_cast<std::size_t>(n)) << n;
+    }
+    driver().advance(0.5);
+    for (engine::Node* element : menu()->getPopInElements()) EXPECT_FLOAT_EQ(element->getScale(), 1.0f);
+}
+
 TEST_F(MainMenuTest, BackAsksWhetherToCloseTheGame) {
     driver().back();
     auto* message = static_cast<MessagePopupView*>(views()->GetView(POPUP_MESSAGE));
