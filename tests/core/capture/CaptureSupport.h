@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "core/GameApplication.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Director.h"
 #include "engine/render/Capture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace capturetool {
 
@@ -14,6 +18,21 @@ inline void capture(const char* file) {
         [](bool ok, const std::string& path) { std::printf("%s %s\n", ok ? "wrote" : "failed", path.c_str()); },
         file);
 }
+
+// The game, launched as usual, with a node on its scene that the tool schedules its steps on.
+class StepsApplication : public GameApplication {
+public:
+    bool applicationDidFinishLaunching() override {
+        if (!GameApplication::applicationDidFinishLaunching()) return false;
+        engine::Node* steps = engine::Node::create();
+        engine::Director::getInstance()->getRunningScene()->addChild(steps);
+        scheduleSteps(steps);
+        return true;
+    }
+
+protected:
+    virtual void scheduleSteps(engine::Node* steps) = 0;
+};
 
 // Runs App (a GameApplication that schedules its captures) with the program's options.
 template <class App>

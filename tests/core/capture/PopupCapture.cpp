@@ -19,12 +19,9 @@ namespace {
 
 using capturetool::capture;
 
-class CaptureApplication : public GameApplication {
-public:
-    bool applicationDidFinishLaunching() override {
-        if (!GameApplication::applicationDidFinishLaunching()) return false;
-        engine::Node* steps = engine::Node::create();
-        engine::Director::getInstance()->getRunningScene()->addChild(steps);
+class CaptureApplication : public capturetool::StepsApplication {
+protected:
+    void scheduleSteps(engine::Node* steps) override {
         // Loading takes well under a second; the steps then show each piece in turn.
         steps->scheduleOnce([](float) { showMessage(); }, 2.0f, "message");
         steps->scheduleOnce([](float) { capture("message.png"); }, 2.5f, "message capture");
@@ -33,7 +30,6 @@ public:
         steps->scheduleOnce([](float) { showToast(); }, 4.0f, "toast");
         steps->scheduleOnce([](float) { capture("toast.png"); }, 7.0f, "toast capture");
         steps->scheduleOnce([](float) { engine::Director::getInstance()->end(); }, 7.5f, "end");
-        return true;
     }
 
 private:

@@ -65,12 +65,9 @@ engine::Vec2 centreOf(engine::Node* node) {
 
 bool endOfContent = false;
 
-class CaptureApplication : public GameApplication {
-public:
-    bool applicationDidFinishLaunching() override {
-        if (!GameApplication::applicationDidFinishLaunching()) return false;
-        engine::Node* steps = engine::Node::create();
-        engine::Director::getInstance()->getRunningScene()->addChild(steps);
+class CaptureApplication : public capturetool::StepsApplication {
+protected:
+    void scheduleSteps(engine::Node* steps) override {
         if (endOfContent) {
             steps->scheduleOnce([](float) {
                 putPlayerAtTheEnd();
@@ -89,7 +86,7 @@ public:
                 }
                 engine::Director::getInstance()->end();
             }, 3.0f, "print");
-            return true;
+            return;
         }
         // Loading and the login take well under two seconds; each screen then gets time for its entrance.
         steps->scheduleOnce([](float) { putPlayerInSublevelThree(); ViewManager::GetInstance()->switchView(VIEW_LAUNCH); },
@@ -107,7 +104,6 @@ public:
         }, 11.5f, "popup");
         steps->scheduleOnce([](float) { capture("fbconnect.png"); }, 12.5f, "popup capture");
         steps->scheduleOnce([](float) { engine::Director::getInstance()->end(); }, 13.0f, "end");
-        return true;
     }
 
 private:
