@@ -106,18 +106,19 @@ void AudioManager::OnHandlePrefChanges(EventHandlePrefChanges*) {
 
 void AudioManager::PlayMainTheme() {
     _currentTrack = kMainTheme;
+    // Remembered also while silent, so that the end of an ad resumes the last screen's kind of music.
+    _mainTheme = true;
     if (!_music || _adPause) return;
     startTrack(_currentTrack);
-    _mainTheme = true;
 }
 
 void AudioManager::PlayPuzzleTheme(int) {
     int track = _nextPuzzleTrack > 5 ? 1 : _nextPuzzleTrack;
     _nextPuzzleTrack = track + 1;
     _currentTrack = puzzleTrack(track);
+    _mainTheme = false;
     if (!_music || _adPause) return;
     startTrack(_currentTrack);
-    _mainTheme = false;
 }
 
 void AudioManager::StopBackgroundMusic() {

@@ -33,6 +33,11 @@ bool BaseView::init() {
     return true;
 }
 
+void BaseView::SetBackgroundPicture(const std::string& file) {
+    if (!_background) return;
+    if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(file)) _background->setTexture(texture);
+}
+
 void BaseView::Initialize() {
     LoadDataInUI();
     UpdateDataInUI();

@@ -41,6 +41,8 @@ public:
     void ShowSublevelBackground(const std::string& picture, int sublevel);
 
     engine::Sprite* getBackgroundSprite() const { return _background; }
+    // The background sprite takes the picture file (through the texture cache); nothing when either is missing.
+    void SetBackgroundPicture(const std::string& file);
 
 protected:
     bool _hasBackground = true;

@@ -25,9 +25,13 @@
 #include "play/GameView.h"
 #include "play/LevelManager.h"
 #include "rewards/DailyRewardManager.h"
+#include "screens/FBConnectPopupView.h"
 #include "screens/FTUELaunchView.h"
+#include "screens/LaunchView.h"
+#include "screens/LevelView.h"
 #include "screens/LoadingView.h"
 #include "screens/LoginManager.h"
+#include "screens/SublevelView.h"
 #include "services/AdManager.h"
 #include "services/BannerAdManager.h"
 #include "services/FirebaseEventsManager.h"
@@ -73,6 +77,10 @@ const ViewFactory kFactories[] = {
     {VIEW_GAME, &makeView<GameView>},
     {VIEW_LEVEL_SUBLEVEL_COMPLETED, &makeView<GameLevelSubCompletedView>},
     {POPUP_BOOK, &makeView<BookPopupView>},
+    {VIEW_LAUNCH, &makeView<LaunchView>},
+    {VIEW_LEVEL, &makeView<LevelView>},
+    {VIEW_SUBLEVEL, &makeView<SublevelView>},
+    {POPUP_FB_CONNECT, &makeView<FBConnectPopupView>},
     {POPUP_WAIT, &makeView<WaitPopupView>},
     {POPUP_MESSAGE, &makeView<MessagePopupView>},
     {VIEW_GUESS_WORD, &makeView<GuessWordView>},

@@ -20,6 +20,8 @@ public:
     void MoveToLaunchMenu(bool alreadySolved, int points, int stars);
     // The referral report after childlevel 12.
     void CheckReferGrantUser(int childlevel);
+    // Level 65 with sublevel 316 is the end of the content: no puzzle is started from there.
+    static bool IsEndOfContent(int level, int sublevel) { return level == 65 && sublevel == 316; }
 
     int GetCurrentLevel() const { return currentLevel; }
     int GetCurrentSublevel() const { return currentSublevel; }

@@ -275,3 +275,10 @@ bool ProcessQuestsCommand::Execute() {
     QuestManager::getInstance()->ProcessQuestTargets();
     return true;
 }
+
+bool QuestManager::ShowQuestNew() const {
+    for (const auto* quests : {&_dailyQuests, &_longQuests})
+        for (const auto& entry : *quests)
+            if (entry.second.progress >= entry.second.target) return true;
+    return false;
+}

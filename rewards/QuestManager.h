@@ -43,6 +43,9 @@ public:
     // Stores changed progress and announces quests that reached their target exactly.
     void ProcessQuestTargets();
 
+    // Whether a daily or long-running quest reached its target: a reward waits to be claimed.
+    bool ShowQuestNew() const;
+
     std::map<int, _QuestData>& GetAllQuests() { return _allQuests; }
     const std::map<int, _QuestData>& GetDailyQuests() const { return _dailyQuests; }
     const std::map<int, _QuestData>& GetLongQuests() const { return _longQuests; }

@@ -197,6 +197,53 @@ std::size_t SdlRenderer::matchingStencilParts(const DrawList& list, std::size_t 
     return commands.size();
 }
 
+namespace {
+
+// SDL's software rasteriser overflows on large textured triangles that are not axis-aligned (a big sprite
+// rotating while it scales crashed it). Such triangles are cut at their edge midpoints until every edge is
+// short; the cut is exact for affine mapping. Axis-aligned triangles stay whole (SDL blits them scaled).
+constexpr float kMaxSlantedEdge = 256;
+
+bool axisAligned(const SDL_FPoint& a, const SDL_FPoint& b) {
+    return std::fabs(a.x - b.x) < 0.01f || std::fabs(a.y - b.y) < 0.01f;
+}
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto mix = [](Uint8 p, Uint8 q) { return static_cast<Uint8>((p + q + 1) / 2); };
+    return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+            {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out,
+                   int depth) {
+    auto length = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return std::hypot(p.position.x - q.position.x, p.position.y - q.position.y);
+    };
+    const int aligned = axisAligned(a.position, b.position) + axisAligned(b.position, c.position) +
+                        axisAligned(c.position, a.position);
+    const float longest = std::max({length(a, b), length(b, c), length(c, a)});
+    if (aligned >= 2 || longest <= kMaxSlantedEdge || depth >= 6) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    const SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+    splitTriangle(a, ab, ca, out, depth + 1);
+    splitTriangle(ab, b, bc, out, depth + 1);
+    splitTriangle(ca, bc, c, out, depth + 1);
+    splitTriangle(ab, bc, ca, out, depth + 1);
+}
+
+void splitLargeSlantedTriangles(std::vector<SDL_Vertex>& vertices) {
+    std::vector<SDL_Vertex> out;
+    out.reserve(vertices.size());
+    for (std::size_t t = 0; t + 3 <= vertices.size(); t += 3)
+        splitTriangle(vertices[t], vertices[t + 1], vertices[t + 2], out, 0);
+    vertices.swap(out);
+}
+
+}  // namespace
+
 void SdlRenderer::drawRange(const DrawList& list, std::size_t begin, std::size_t end, const Mapping& m,
                             const Target& target) {
     const auto& commands = list.commands();
@@ -220,6 +267,7 @@ void SdlRenderer::drawRange(const DrawList& list, std::size_t begin, std::size_t
                                       sdlColor(v.color),
                                       {v.texCoord.x, v.texCoord.y}});
                 }
+                if (texture) splitLargeSlantedTriangles(mapped);
                 SDL_RenderGeometry(_renderer, texture, mapped.data(), int(mapped.size()), nullptr, 0);
                 break;
             }

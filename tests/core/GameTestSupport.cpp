@@ -26,6 +26,7 @@
 #include "rewards/DailyRewardManager.h"
 #include "rewards/QuestManager.h"
 #include "rewards/RatingManager.h"
+#include "screens/FBConnectPopupView.h"
 #include "screens/LoadingManager.h"
 #include "screens/LoadingView.h"
 #include "screens/LoginManager.h"
@@ -123,6 +124,7 @@ void resetGameSingletons() {
     LocalNotificationManager::destroyInstance();
     PNotificationManager::destroyInstance();
     ProcessingManager::destroyInstance();
+    FBConnectManager::destroyInstance();
     NetworkManager::SetInternetAvailableHandler(nullptr);
     NetworkManager::getInstance()->OnConnectivityChanged(NetworkInfo::ConnectionNone);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/GameApplication.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Director.h"
 #include "engine/render/Capture.h"
@@ -38,6 +39,27 @@ int runCapture(int argc, char** argv, const char* program, const char* resources
     engine::sdl::install();
     App app;
     return app.run(options);
+}
+
+// The game, launched as usual, with a node on its scene that the tool schedules its steps on.
+class StepsApplication : public GameApplication {
+public:
+    bool applicationDidFinishLaunching() override {
+        if (!GameApplication::applicationDidFinishLaunching()) return false;
+        engine::Node* steps = engine::Node::create();
+        engine::Director::getInstance()->getRunningScene()->addChild(steps);
+        scheduleSteps(steps);
+        return true;
+    }
+
+protected:
+    virtual void scheduleSteps(engine::Node* steps) = 0;
+};
+
+// Runs App (a GameApplication that schedules its captures) on this build's resources by default.
+template <class App>
+int run(const char* name, int argc, char** argv) {
+    return runCapture<App>(argc, argv, name, LEXAVINE_RESOURCES_BUILD_DIR);
 }
 
 }  // namespace capturetool

@@ -56,6 +56,8 @@ TEST_F(AudioTest, PuzzleTracksCycleOneToFiveWhateverTheArgument) {
 }
 
 TEST_F(AudioTest, EachScreenRestartsTheMainThemeFromItsBeginning) {
+    audio()->StopBackgroundMusic();  // the main menu's theme
+    driver().audio().clearCalls();
     audio()->PlayMainTheme();
     audio()->PlayMainTheme();
     EXPECT_EQ(playedMusic(), (std::vector<std::string>{kMain, kMain}));
@@ -78,7 +80,11 @@ TEST_F(AudioTest, MusicOffAndOnRestartsTheCurrentTrack) {
 }
 
 TEST_F(AudioTest, MusicOnBeforeAnyScreenChoseATrackPlaysNothing) {
+    // A fresh audio service: the main menu of the loaded game chose its track already.
+    AudioManager::destroyInstance();
+    audio()->Initialize();
     switchMusic(false);
+    driver().audio().clearCalls();
     switchMusic(true);
     EXPECT_TRUE(playedMusic().empty());
     EXPECT_EQ(music().state, engine::PlayState::Stopped);

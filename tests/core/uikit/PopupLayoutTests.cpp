@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_P(PopupLayout, TheMessagePopupWithItsQuestionAndButtons) {
-    ASSERT_EQ(ViewManager::GetInstance()->GetCurrentViewType(), VIEW_LOADING);
+    ASSERT_EQ(ViewManager::GetInstance()->GetCurrentViewType(), VIEW_LAUNCH);
     auto* popup = static_cast<MessagePopupView*>(GlobalSettingManager::getInstance()->GetCustomMessagePopup());
     LanguageManager* texts = LanguageManager::getInstance();
     popup->SetParams(texts->getLangString("close_app"), texts->getLangString("close_appyesno"), true, [] {}, [] {});

@@ -25,6 +25,8 @@ protected:
         ProcessingManager::destroyInstance();
         ASSERT_TRUE(launch(_frame));
         ASSERT_TRUE(finishLoading());
+        // The login ends on the main menu: its pop-in and their sounds are over before a test starts.
+        driver().advance(1.0);
         driver().audio().clearCalls();
     }
     void TearDown() override {
