@@ -191,6 +191,8 @@ inline void CircleTest::SetUp() {
         views->RegisterView(VIEW_GAME, nullptr);
         game->removeFromParent();
     }
+    // The screen shown after login (the main menu) would take the touches meant for the hosted circle.
+    hideAllViews();
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     host = engine::Node::create();
     ASSERT_NE(host, nullptr);

@@ -178,9 +178,8 @@ TEST_F(WordBook, TheFacebookShareOffersTheConnectPopupToAGuest) {
     open();
     GlobalSettingManager::getInstance()->SetLoginType(LOGIN_GUEST);
     popup->menuCallFBShare(nullptr);
-    // The connect offer is not part of the game yet, so nothing else opens; the book stays as it was.
-    EXPECT_EQ(ViewManager::GetInstance()->GetCurrentPopup(), popup);
-    EXPECT_EQ(title(), "CAT");
+    // A guest is offered the Facebook connection in its popup instead of a share.
+    EXPECT_EQ(ViewManager::GetInstance()->GetCurrentPopup(), ViewManager::GetInstance()->GetView(POPUP_FB_CONNECT));
 }
 
 class WordBookLayout : public WordBook, public ::testing::WithParamInterface<uikittest::LayoutClass> {
