@@ -72,6 +72,8 @@ struct AnswerCase {
     int32_t failures;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
 class AnswerStatusTest : public NetworkTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 std::string nested(int depth) { return "{\"a\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}"; }

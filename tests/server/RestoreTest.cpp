@@ -74,6 +74,8 @@ struct IAPCase {
     int written;  // out-texts written, in order
 };
 
+void PrintTo(const IAPCase& c, std::ostream* out) { *out << c.written << " written"; }
+
 class IAPReaderTest : public ::testing::TestWithParam<IAPCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,6 +223,8 @@ struct LoginCase {
     std::string type;
     bool login, restored, granted;
 };
+
+void PrintTo(const LoginCase& c, std::ostream* out) { *out << c.name; }
 
 class LoginAnswerKindTest : public LoginAnswerTest, public ::testing::WithParamInterface<LoginCase> {};
 

@@ -4,6 +4,7 @@
 #include "core/GlobalSettingManager.h"
 #include "data/EventEconomyChanged.h"
 #include "data/LocalDBManager.h"
+#include "data/StoredNumber.h"
 #include "server/NetworkOps.h"
 #include "server/ServerCommands.h"
 #include "tests/core/ManagerTestSupport.h"
@@ -125,33 +126,33 @@ struct BoardCase {
     bool applied;
 };
 
-class SublevelBoundsTest : public ServerCommandsTest, public ::testing::WithParamInterface<BoardCase> {};
-
-INSTANTIATE_TEST_SUITE_P(
-    Boards, SublevelBoundsTest,
-    ::testing::Values(BoardCase{"Smallest", "1", "1", "1", true}, BoardCase{"Largest", "12", "12", "30", true},
-                      BoardCase{"NoRows", "0", "4", "2", false}, BoardCase{"TooManyRows", "13", "4", "2", false},
-                      BoardCase{"HugeRows", "100000", "4", "2", false},
-                      BoardCase{"BeyondThirtyTwoBits", "99999999999", "4", "2", false},
-                      BoardCase{"NegativeColumns", "4", "-3", "2", false},
-                      BoardCase{"TooManyColumns", "4", "13", "2", false}, BoardCase{"NoWords", "4", "4", "0", false}),
-    [](const ::testing::TestParamInfo<BoardCase>& info) { return std::string(info.param.name); });
-
-TEST_P(SublevelBoundsTest, BoardOutsideOneToTwelveOrWithoutWordsChangesNothing) {
-    const BoardCase& c = GetParam();
+TEST_F(ServerCommandsTest, BoardOutsideOneToTwelveOrWithoutWordsChangesNothing) {
+    const BoardCase cases[] = {
+        {"Smallest", "1", "1", "1", true},          {"Largest", "12", "12", "30", true},
+        {"NoRows", "0", "4", "2", false},           {"TooManyRows", "13", "4", "2", false},
+        {"HugeRows", "100000", "4", "2", false},    {"BeyondThirtyTwoBits", "99999999999", "4", "2", false},
+        {"NegativeColumns", "4", "-3", "2", false}, {"TooManyColumns", "4", "13", "2", false},
+        {"NoWords", "4", "4", "0", false},
+    };
     start(kNoon);
-    _GameData before;
-    ASSERT_TRUE(LocalDBManager::getInstance()->getGameData(1, before));
-    addGlobalCommand(51, 201,
-                     std::string(R"({"level":"1","sublevel":"1","word":"STONE","listofwords":"ONE,TONE","numofrows":")") +
-                         c.rows + R"(","numofcols":")" + c.cols + R"(","numberofwords":")" + c.words + R"("})");
-    GlobalCommandsManager::getInstance()->Initialize();
-    runQueue();
-    _GameData after;
-    ASSERT_TRUE(LocalDBManager::getInstance()->getGameData(1, after));
-    EXPECT_EQ(after.word == "STONE", c.applied);
-    EXPECT_EQ(after.numOfRows, c.applied ? std::atoi(c.rows) : before.numOfRows);
-    EXPECT_EQ(pendingGlobal(), 0u);
+    int id = 50;
+    for (const BoardCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        _GameData before;
+        ASSERT_TRUE(LocalDBManager::getInstance()->getGameData(1, before));
+        const std::string word = std::string("WORD") + c.name;
+        addGlobalCommand(++id, 201,
+                         R"({"level":"1","sublevel":"1","word":")" + word +
+                             R"(","listofwords":"ONE,TONE","numofrows":")" + c.rows + R"(","numofcols":")" + c.cols +
+                             R"(","numberofwords":")" + c.words + R"("})");
+        GlobalCommandsManager::getInstance()->Initialize();
+        runQueue();
+        _GameData after;
+        ASSERT_TRUE(LocalDBManager::getInstance()->getGameData(1, after));
+        EXPECT_EQ(after.word, c.applied ? word : before.word);
+        EXPECT_EQ(after.numOfRows, c.applied ? ReadStoredNumber(c.rows) : before.numOfRows);
+        EXPECT_EQ(pendingGlobal(), 0u);
+    }
 }
 
 TEST_F(ServerCommandsTest, FetchedUserCommandsAreStoredOnceAndRunFromTheQueue) {
