@@ -35,6 +35,24 @@ void queuePending(std::map<int, _UserGlobalCommand>& pending, std::map<int, _Use
     }
 }
 
+// The answer of the manager's own fetch, and a successful one.
+bool fetched(BaseNetworkOp* op, int typeCode) {
+    return op && op->GetTypeCode() == typeCode && op->GetStatus() == BaseNetworkOp::STATUS_SUCCESS;
+}
+
+// Stores, in list order, each command whose id has no row yet (completed or not) and queues it.
+template <class Command>
+void saveNew(std::vector<_UserGlobalCommand>& commands, std::map<int, _UserGlobalCommand>& queued, int status,
+             bool (LocalDBManager::*exists)(int), bool (LocalDBManager::*insert)(_UserGlobalCommand&)) {
+    LocalDBManager* store = LocalDBManager::getInstance();
+    for (_UserGlobalCommand& command : commands) {
+        if ((store->*exists)(command.cmdId)) continue;
+        command.status = status;
+        (store->*insert)(command);
+        queueOne<Command>(queued, command, status);
+    }
+}
+
 }  // namespace
 
 bool UserCommands::Execute() {
@@ -138,33 +156,23 @@ void GlobalCommandsManager::AddPendingCommandToProcessingLoop() {
 }
 
 void UserCommandsManager::Callback(BaseNetworkOp* op, const void*) {
-    if (!op || op->GetTypeCode() != OP_GET_USER_CMDS || op->GetStatus() != BaseNetworkOp::STATUS_SUCCESS) return;
     std::vector<_UserGlobalCommand> commands;
-    if (static_cast<GetUserCommandsOp*>(op)->GetUserCommand(commands)) SaveNewUserCommandInDB(commands);
+    if (fetched(op, OP_GET_USER_CMDS) && static_cast<GetUserCommandsOp*>(op)->GetUserCommand(commands))
+        SaveNewUserCommandInDB(commands);
 }
 
 void UserCommandsManager::SaveNewUserCommandInDB(std::vector<_UserGlobalCommand>& commands) {
-    LocalDBManager* store = LocalDBManager::getInstance();
-    for (_UserGlobalCommand& command : commands) {
-        if (store->checkUserCommandExist(command.cmdId)) continue;
-        command.status = kQueuedByUser;
-        store->insertUserCommand(command);
-        queueOne<UserCommands>(_queued, command, kQueuedByUser);
-    }
+    saveNew<UserCommands>(commands, _queued, kQueuedByUser, &LocalDBManager::checkUserCommandExist,
+                          &LocalDBManager::insertUserCommand);
 }
 
 void GlobalCommandsManager::Callback(BaseNetworkOp* op, const void*) {
-    if (!op || op->GetTypeCode() != OP_GET_GLOBAL_CMDS || op->GetStatus() != BaseNetworkOp::STATUS_SUCCESS) return;
     std::vector<_UserGlobalCommand> commands;
-    if (static_cast<GetGlobalCommandsOp*>(op)->GetGlobalCommand(commands)) SaveNewGlobalCommandInDB(commands);
+    if (fetched(op, OP_GET_GLOBAL_CMDS) && static_cast<GetGlobalCommandsOp*>(op)->GetGlobalCommand(commands))
+        SaveNewGlobalCommandInDB(commands);
 }
 
 void GlobalCommandsManager::SaveNewGlobalCommandInDB(std::vector<_UserGlobalCommand>& commands) {
-    LocalDBManager* store = LocalDBManager::getInstance();
-    for (_UserGlobalCommand& command : commands) {
-        if (store->checkGlobalCommandExist(command.cmdId)) continue;
-        command.status = kQueuedByGlobal;
-        store->insertGlobalCommand(command);
-        queueOne<GlobalCommands>(_queued, command, kQueuedByGlobal);
-    }
+    saveNew<GlobalCommands>(commands, _queued, kQueuedByGlobal, &LocalDBManager::checkGlobalCommandExist,
+                            &LocalDBManager::insertGlobalCommand);
 }
