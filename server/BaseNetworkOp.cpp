@@ -44,6 +44,11 @@ BaseNetworkOp::~BaseNetworkOp() {
     --liveOps;
 }
 
+bool BaseNetworkOp::GetClientUpdate() const {
+    const rapidjson::Value* update = serverjson::Member(answer, "updateClient");
+    return update && update->IsInt64() && update->GetInt64() != 0;
+}
+
 int BaseNetworkOp::LiveCount() { return liveOps; }
 
 uint32_t BaseNetworkOp::Send(Method method, const char* path) {

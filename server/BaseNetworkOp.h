@@ -42,6 +42,8 @@ public:
     int32_t GetTypeCode() const { return typeCode; }
     const std::vector<char>& GetBody() const { return body; }
     const std::string& GetPathId() const { return pathId; }
+    // The answer asks the client to restore from its "update" block: "updateClient" is an integer other than 0.
+    bool GetClientUpdate() const;
 
     // Ops alive in the process (for tests: every op is destroyed once its answer was handled).
     static int LiveCount();

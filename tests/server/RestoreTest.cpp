@@ -157,6 +157,21 @@ TEST(UpdateOpHelperTest, QuestsAreReadOneToSixteenAndRejectedWhole) {
     EXPECT_EQ(quests[5].iteration, 0);  // null number reads as 0
 }
 
+// Notes whether each answer asked for a restore.
+struct ClientUpdateProbe : IRequestCallBack {
+    void Callback(BaseNetworkOp* op, const void*) override { asked.push_back(op->GetClientUpdate()); }
+    std::vector<bool> asked;
+};
+
+TEST(ClientUpdateTest, OnlyANonZeroIntegerAsksForARestore) {
+    ClientUpdateProbe probe;
+    for (const char* body : {R"({"updateClient":1})", R"({"updateClient":-2})", R"({"updateClient":0})",
+                             R"({"updateClient":"1"})", R"({"updateClient":1.5})", R"({})"})
+        servertest::deliver(new SublevelStartOp("{}", &probe, ""), 200, body);
+    EXPECT_EQ(probe.asked, (std::vector<bool>{true, true, false, false, false, false}));
+    EXPECT_EQ(BaseNetworkOp::LiveCount(), 0);
+}
+
 class LoginAnswerTest : public gametest::ManagerTest {
 protected:
     FTUELaunchController* controller() {
