@@ -3,9 +3,14 @@
 #include "core/Events.h"
 #include "core/GlobalSettingManager.h"
 #include "core/ViewManager.h"
+#include "core/ProcessingManager.h"
+#include "data/GrantEconomyCommand.h"
 #include "data/LocalDBManager.h"
+#include "data/StoredNumber.h"
 #include "screens/LoginManager.h"
+#include "server/NetworkOps.h"
 #include "server/ServerCommands.h"
+#include "server/UpdateOpHelper.h"
 #include "services/FirebaseEventsManager.h"
 #include "services/NetworkManager.h"
 #include "services/PNotificationManager.h"
@@ -128,4 +133,94 @@ void FTUELaunchController::OnGuestLoginFailure(EventGuestLoginFailure* event) {
 
 void FTUELaunchController::OnForceGuestLogin(EventForceGuestLogin* event) {
     if (event) LoginAsGuest();
+}
+
+void FTUELaunchController::PerformStartupTasks() { UserCommandsManager::getInstance()->Initialize(); }
+
+void FTUELaunchController::CreditFreeHintsForFirstTimeFBUser() {
+    ProcessingManager::getInstance()->AddCommand(new GrantEconomyCommand(ECONOMY_FB_LOGIN_REWARD_COINS, 200));
+}
+
+void FTUELaunchController::Callback(BaseNetworkOp* op, const void*) {
+    if (!op || op->GetTypeCode() != OP_LOGIN || op->GetStatus() != BaseNetworkOp::STATUS_SUCCESS) return;
+    if (!op->GetAnswer().IsObject()) return;
+    ProcessLoginOperation(static_cast<LoginOp*>(op)->GetLoginReturnType(), op);
+}
+
+void FTUELaunchController::ProcessLoginOperation(int type, BaseNetworkOp* op) {
+    switch (type) {
+        case 2:
+            StartGame(LOGIN_FACEBOOK);
+            CreditFreeHintsForFirstTimeFBUser();
+            break;
+        case 4:
+            StartGame(LOGIN_FACEBOOK);
+            break;
+        case 7:
+        case 8:
+            FetchDataAndPopulateDB(false, op);
+            StartGame(LOGIN_FACEBOOK);
+            break;
+        case 9:
+            FetchDataAndPopulateDB(true, op);
+            StartGame(LOGIN_FACEBOOK);
+            break;
+        default:
+            break;
+    }
+}
+
+void FTUELaunchController::FetchDataAndPopulateDB(bool withIdentity, BaseNetworkOp* op) {
+    if (withIdentity) {
+        const rapidjson::Value& answer = op->GetAnswer();
+        std::string fbid = UpdateOpHelper::GetFBID(answer);
+        std::string name, email;
+        UpdateOpHelper::GetFBNameEmail(answer, name, email);
+        LocalDBManager* store = LocalDBManager::getInstance();
+        store->ReInitialize();
+        store->setUserFBID(fbid);
+        store->setUserNameEmail(name, email);
+    }
+    PopulateIAPDetails(op);
+    PopulatePrefDetails(op);
+    PopulateLevelDetails(op);
+    PopulateQuestDetails(op);
+    EventFBLoginUpdatesAvailable updated;
+    EventManager::FireEvent(updated);
+}
+
+void FTUELaunchController::PopulateIAPDetails(BaseNetworkOp* op) {
+    std::string texts[9];
+    if (!UpdateOpHelper::GetIAPDetails(op->GetAnswer(), texts[0], texts[1], texts[2], texts[3], texts[4], texts[5],
+                                       texts[6], texts[7], texts[8]))
+        return;
+    int values[9];
+    for (int i = 0; i < 9; ++i) values[i] = ReadStoredNumber(texts[i]);
+    LocalDBManager::getInstance()->setUserDetails(values[0], values[1], values[2], values[3], values[4], values[5],
+                                                  values[6], values[7], values[8]);
+    GlobalSettingManager::getInstance()->SetAdsEnabled(values[6] != 0);
+}
+
+void FTUELaunchController::PopulatePrefDetails(BaseNetworkOp* op) {
+    LocalDBManager* store = LocalDBManager::getInstance();
+    int music = 1, sound = 1, notif = 1;
+    // Without "lang" in the answer the stored language stays.
+    bool storedSound = true, storedMusic = true, storedNotif = true;
+    std::string lang;
+    store->getUserPreference(storedSound, storedMusic, storedNotif, lang);
+    if (!UpdateOpHelper::GetPrefDetails(op->GetAnswer(), music, sound, notif, lang)) return;
+    store->setUserAllPreference(sound != 0, music != 0, notif != 0, lang);
+    EventHandlePrefChanges changed;
+    EventManager::FireEvent(changed);
+}
+
+void FTUELaunchController::PopulateLevelDetails(BaseNetworkOp* op) {
+    std::vector<_SublevelDBData> records;
+    if (UpdateOpHelper::GetLevelDetails(op->GetAnswer(), records))
+        LocalDBManager::getInstance()->setLevelSublevelDetails(records);
+}
+
+void FTUELaunchController::PopulateQuestDetails(BaseNetworkOp* op) {
+    std::map<int, _QuestData> quests;
+    if (UpdateOpHelper::GetQuestDetails(op->GetAnswer(), quests)) LocalDBManager::getInstance()->saveAllQuests(quests);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Enums.h"
+#include "server/IRequestCallBack.h"
 
 class FTUELaunchView;
 class FTUELaunchModel;
@@ -13,7 +14,7 @@ class EventGuestLoginSuccess;
 class EventGuestLoginFailure;
 class EventForceGuestLogin;
 
-class FTUELaunchController {
+class FTUELaunchController : public IRequestCallBack {
 public:
     FTUELaunchController(FTUELaunchView* view, FTUELaunchModel* model);
     virtual ~FTUELaunchController();
@@ -27,7 +28,20 @@ public:
     void ProcessLogin(_enumClientLoginType type, std::string fbid, std::string name, std::string email);
     void ProcessFBLogin(std::string fbid, std::string name, std::string email);
     void PerformFirstLoginTasks() {}
+    void PerformStartupTasks();
     void ShowSettingsView() {}
+    // Queues the coins of a first Facebook login.
+    void CreditFreeHintsForFirstTimeFBUser();
+
+    // The login request's answer (acted on only when it succeeded): by the answer's type, restores the player's
+    // state from its "update" block and completes a Facebook login.
+    void Callback(BaseNetworkOp* op, const void* userData) override;
+    void ProcessLoginOperation(int type, BaseNetworkOp* op);
+    void FetchDataAndPopulateDB(bool withIdentity, BaseNetworkOp* op);
+    void PopulateIAPDetails(BaseNetworkOp* op);
+    void PopulatePrefDetails(BaseNetworkOp* op);
+    void PopulateLevelDetails(BaseNetworkOp* op);
+    void PopulateQuestDetails(BaseNetworkOp* op);
 
     void OnFBLoginSuccess(EventFBLoginSuccess* event);
     void OnFBLoginFailure(EventFBLoginFailure* event);

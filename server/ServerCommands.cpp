@@ -1,8 +1,5 @@
 #include "server/ServerCommands.h"
 
-#include <rapidjson/document.h>
-
-#include <cstdlib>
 #include <string>
 
 #include "core/GlobalSettingManager.h"
@@ -10,20 +7,49 @@
 #include "data/EconomyManager.h"
 #include "data/EventEconomyChanged.h"
 #include "data/LocalDBManager.h"
+#include "data/StoredNumber.h"
+#include "server/NetworkOps.h"
+#include "server/SendServerCommands.h"
+#include "server/ServerJson.h"
 
 namespace {
 
 enum { kUserAdsOn = 2, kUserAdsOff = 3, kUserCreditCoins = 4, kGlobalChangeSublevel = 201 };
 enum { kQueuedByUser = 1, kQueuedByGlobal = 2 };
+// Board sizes a puzzle can have; anything else would build a grid the game cannot show (or hold).
+constexpr int kMinBoardSide = 1, kMaxBoardSide = 12;
 
 // Queues each pending row not queued before in this run, oldest id first (the map is ordered by id).
+template <class Command>
+void queueOne(std::map<int, _UserGlobalCommand>& queued, _UserGlobalCommand& command, int status) {
+    command.status = status;
+    queued[command.cmdId] = command;
+    ProcessingManager::getInstance()->AddCommand(new Command(command));
+}
+
 template <class Command>
 void queuePending(std::map<int, _UserGlobalCommand>& pending, std::map<int, _UserGlobalCommand>& queued, int status) {
     for (auto& entry : pending) {
         if (queued.count(entry.first)) continue;
-        entry.second.status = status;
-        queued[entry.first] = entry.second;
-        ProcessingManager::getInstance()->AddCommand(new Command(entry.second));
+        queueOne<Command>(queued, entry.second, status);
+    }
+}
+
+// The answer of the manager's own fetch, and a successful one.
+bool fetched(BaseNetworkOp* op, int typeCode) {
+    return op && op->GetTypeCode() == typeCode && op->GetStatus() == BaseNetworkOp::STATUS_SUCCESS;
+}
+
+// Stores, in list order, each command whose id has no row yet (completed or not) and queues it.
+template <class Command>
+void saveNew(std::vector<_UserGlobalCommand>& commands, std::map<int, _UserGlobalCommand>& queued, int status,
+             bool (LocalDBManager::*exists)(int), bool (LocalDBManager::*insert)(_UserGlobalCommand&)) {
+    LocalDBManager* store = LocalDBManager::getInstance();
+    for (_UserGlobalCommand& command : commands) {
+        if ((store->*exists)(command.cmdId)) continue;
+        command.status = status;
+        (store->*insert)(command);
+        queueOne<Command>(queued, command, status);
     }
 }
 
@@ -54,6 +80,7 @@ bool UserCommands::Execute() {
     }
     // Done in every case: a command that had no effect is not retried.
     LocalDBManager::getInstance()->setUserCommandComplete(_command);
+    SendServerCommands::getInstance()->SendMarkUserCommand(_command);
     return credited;
 }
 
@@ -66,9 +93,7 @@ bool GlobalCommands::Execute() {
 void GlobalCommands::ChangeSublevel() {
     if (_command.data.empty()) return;
     rapidjson::Document document;
-    // The text comes from the server: an iterative parse keeps deep nesting off the call stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(_command.data.c_str(), _command.data.size());
-    if (document.HasParseError() || !document.IsObject()) return;
+    if (!serverjson::Parse(_command.data, document) || !document.IsObject()) return;
     static const char* const kMembers[] = {"level",     "sublevel",  "word",         "listofwords",
                                            "numofrows", "numofcols", "numberofwords"};
     // Every member is read as text; one of another JSON type rejects the command like a missing one.
@@ -77,17 +102,20 @@ void GlobalCommands::ChangeSublevel() {
         if (found == document.MemberEnd() || !found->value.IsString()) return;
     }
     auto text = [&document](const char* member) {
-        const rapidjson::Value& value = document[member];
-        return std::string(value.GetString(), value.GetStringLength());
+        std::string value;
+        serverjson::StringMember(document, member, value);
+        return value;
     };
     _SublevelGameData sublevel;
     sublevel.level = text("level");
     sublevel.sublevel = text("sublevel");
     sublevel.word = text("word");
     sublevel.listofwords = text("listofwords");
-    sublevel.numofrows = std::atoi(text("numofrows").c_str());
-    sublevel.numofcols = std::atoi(text("numofcols").c_str());
-    sublevel.numberofwords = std::atoi(text("numberofwords").c_str());
+    sublevel.numofrows = ReadStoredNumber(text("numofrows"));
+    sublevel.numofcols = ReadStoredNumber(text("numofcols"));
+    sublevel.numberofwords = ReadStoredNumber(text("numberofwords"));
+    auto side = [](int32_t n) { return n >= kMinBoardSide && n <= kMaxBoardSide; };
+    if (!side(sublevel.numofrows) || !side(sublevel.numofcols) || sublevel.numberofwords < 1) return;
     LocalDBManager::getInstance()->modifySublevelData(sublevel);
 }
 
@@ -125,4 +153,26 @@ void GlobalCommandsManager::AddPendingCommandToProcessingLoop() {
     std::map<int, _UserGlobalCommand> pending;
     if (!LocalDBManager::getInstance()->getGlobalCommandFromDB(pending)) return;
     queuePending<GlobalCommands>(pending, _queued, kQueuedByGlobal);
+}
+
+void UserCommandsManager::Callback(BaseNetworkOp* op, const void*) {
+    std::vector<_UserGlobalCommand> commands;
+    if (fetched(op, OP_GET_USER_CMDS) && static_cast<GetUserCommandsOp*>(op)->GetUserCommand(commands))
+        SaveNewUserCommandInDB(commands);
+}
+
+void UserCommandsManager::SaveNewUserCommandInDB(std::vector<_UserGlobalCommand>& commands) {
+    saveNew<UserCommands>(commands, _queued, kQueuedByUser, &LocalDBManager::checkUserCommandExist,
+                          &LocalDBManager::insertUserCommand);
+}
+
+void GlobalCommandsManager::Callback(BaseNetworkOp* op, const void*) {
+    std::vector<_UserGlobalCommand> commands;
+    if (fetched(op, OP_GET_GLOBAL_CMDS) && static_cast<GetGlobalCommandsOp*>(op)->GetGlobalCommand(commands))
+        SaveNewGlobalCommandInDB(commands);
+}
+
+void GlobalCommandsManager::SaveNewGlobalCommandInDB(std::vector<_UserGlobalCommand>& commands) {
+    saveNew<GlobalCommands>(commands, _queued, kQueuedByGlobal, &LocalDBManager::checkGlobalCommandExist,
+                            &LocalDBManager::insertGlobalCommand);
 }

@@ -4,8 +4,11 @@
 #include "core/GlobalSettingManager.h"
 #include "data/EventEconomyChanged.h"
 #include "data/LocalDBManager.h"
+#include "data/StoredNumber.h"
+#include "server/NetworkOps.h"
 #include "server/ServerCommands.h"
 #include "tests/core/ManagerTestSupport.h"
+#include "tests/server/ServerTestSupport.h"
 
 namespace {
 
@@ -112,6 +115,92 @@ TEST_F(ServerCommandsTest, DeeplyNestedDataIsRejectedWithoutExhaustingTheStack) 
     _GameData after;
     ASSERT_TRUE(LocalDBManager::getInstance()->getGameData(1, after));
     EXPECT_EQ(after.word, before.word);
+    EXPECT_EQ(pendingGlobal(), 0u);
+}
+
+struct BoardCase {
+    const char* name;
+    const char* rows;
+    const char* cols;
+    const char* words;
+    bool applied;
+};
+
+TEST_F(ServerCommandsTest, BoardOutsideOneToTwelveOrWithoutWordsChangesNothing) {
+    const BoardCase cases[] = {
+        {"Smallest", "1", "1", "1", true},          {"Largest", "12", "12", "30", true},
+        {"NoRows", "0", "4", "2", false},           {"TooManyRows", "13", "4", "2", false},
+        {"HugeRows", "100000", "4", "2", false},    {"BeyondThirtyTwoBits", "99999999999", "4", "2", false},
+        {"NegativeColumns", "4", "-3", "2", false}, {"TooManyColumns", "4", "13", "2", false},
+        {"NoWords", "4", "4", "0", false},
+    };
+    start(kNoon);
+    int id = 50;
+    for (const BoardCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        _GameData before;
+        ASSERT_TRUE(LocalDBManager::getInstance()->getGameData(1, before));
+        const std::string word = std::string("WORD") + c.name;
+        addGlobalCommand(++id, 201,
+                         R"({"level":"1","sublevel":"1","word":")" + word +
+                             R"(","listofwords":"ONE,TONE","numofrows":")" + c.rows + R"(","numofcols":")" + c.cols +
+                             R"(","numberofwords":")" + c.words + R"("})");
+        GlobalCommandsManager::getInstance()->Initialize();
+        runQueue();
+        _GameData after;
+        ASSERT_TRUE(LocalDBManager::getInstance()->getGameData(1, after));
+        EXPECT_EQ(after.word, c.applied ? word : before.word);
+        EXPECT_EQ(after.numOfRows, c.applied ? ReadStoredNumber(c.rows) : before.numOfRows);
+        EXPECT_EQ(pendingGlobal(), 0u);
+    }
+}
+
+TEST_F(ServerCommandsTest, FetchedUserCommandsAreStoredOnceAndRunFromTheQueue) {
+    start(kNoon);
+    addUserCommand(70, 7, 0);  // already stored: not stored or queued again
+    const std::string answer = R"({"commands":[)"
+        R"({"type":"userCmd","cmdId":71,"cmdType":"4","quantity":"12abc","reason":"r","executeon":"e",)"
+        R"("data":{"level":"3"}},)"
+        R"({"type":"userCmd","cmdId":72,"cmdType":"2","quantity":"abc","reason":"r","executeon":"e","data":"x"},)"
+        R"({"type":"userCmd","cmdId":73,"cmdType":"7","quantity":"1","reason":"r","executeon":"e","data":null},)"
+        R"({"type":"userCmd","cmdId":71,"cmdType":"4","quantity":"99","reason":"r","executeon":"e"},)"
+        R"({"type":"userCmd","cmdId":70,"cmdType":"4","quantity":"99","reason":"r","executeon":"e"},)"
+        R"({"type":"globalCmd","cmdId":74,"cmdType":"4","quantity":"99","reason":"r","executeon":"e"},)"
+        R"({"type":"userCmd","cmdId":"75","cmdType":"4","quantity":"99","reason":"r","executeon":"e"},)"
+        R"({"type":"userCmd","cmdId":76,"cmdType":4,"quantity":"99","reason":"r","executeon":"e"},)"
+        R"({"type":"userCmd","cmdId":77,"cmdType":"4","quantity":"99","reason":"r"},)"
+        R"({"cmdId":78,"cmdType":"4","quantity":"99","reason":"r","executeon":"e"},)"
+        R"(5]})";
+    UserCommandsManager* manager = UserCommandsManager::getInstance();
+    servertest::deliver(new GetUserCommandsOp("{}", manager, ""), 200, answer);
+    std::map<int, _UserGlobalCommand> pending;
+    ASSERT_TRUE(LocalDBManager::getInstance()->getUserCommandFromDB(pending));
+    ASSERT_EQ(pending.size(), 4u);
+    EXPECT_EQ(pending.at(71).quantity, 12);
+    EXPECT_EQ(pending.at(71).data, R"({"level":"3"})");
+    EXPECT_EQ(pending.at(72).quantity, 0);
+    EXPECT_EQ(pending.at(72).data, R"("x")");
+    EXPECT_EQ(pending.at(73).data, "");
+    EXPECT_EQ(manager->GetQueuedCommands().size(), 3u);
+    EXPECT_EQ(manager->GetQueuedCommands().count(70), 0u);
+    int before = coins();
+    runQueue();
+    EXPECT_EQ(coins(), before + 12);
+    EXPECT_EQ(pendingUser(), 1u);  // only the row that was stored before the answer, never queued in this run
+}
+
+TEST_F(ServerCommandsTest, CommandAnswersActOnlyOnTheirOwnFetchWhenItSucceeded) {
+    start(kNoon);
+    const std::string entry = R"({"type":"globalCmd","cmdId":81,"cmdType":"5","quantity":"0","reason":"","executeon":""})";
+    GlobalCommandsManager* manager = GlobalCommandsManager::getInstance();
+    servertest::deliver(new GetGlobalCommandsOp("{}", manager, ""), 400, R"({"commands":[)" + entry + "]}");
+    servertest::deliver(new GetUserCommandsOp("{}", manager, ""), 200, R"({"commands":[)" + entry + "]}");
+    servertest::deliver(new GetGlobalCommandsOp("{}", manager, ""), 200, R"({"commands":[]})");
+    EXPECT_EQ(pendingGlobal(), 0u);
+    servertest::deliver(new GetGlobalCommandsOp("{}", manager, ""), 200, R"({"commands":[)" + entry + "]}");
+    EXPECT_EQ(pendingGlobal(), 1u);
+    EXPECT_EQ(manager->GetQueuedCommands().at(81).status, 2);
+    runQueue();
     EXPECT_EQ(pendingGlobal(), 0u);
 }
 
