@@ -20,3 +20,23 @@ void BannerAdManager::Initialize() {
         _current = entry.second.get();
     }
 }
+
+bool BannerAdManager::IsAdAvailable() {
+    for (auto& entry : _providers)
+        if (entry.second->IsAvailable()) return true;
+    return false;
+}
+
+void BannerAdManager::ShowAd() {
+    for (auto& entry : _providers) {
+        if (entry.second->IsAvailable()) {
+            _current = entry.second.get();
+            _current->Show();
+            return;
+        }
+    }
+}
+
+void BannerAdManager::HideAd() {
+    if (_current) _current->Hide();
+}

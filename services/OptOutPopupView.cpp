@@ -1,0 +1,71 @@
+#include "services/OptOutPopupView.h"
+
+#include "core/FontManager.h"
+#include "core/LanguageManager.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Text.h"
+#include "services/PopupParts.h"
+
+namespace {
+const engine::Color4B kWhite(255, 255, 255, 255);
+const engine::Color4B kFaded(255, 255, 255, 125);
+}  // namespace
+
+OptOutPopupView::OptOutPopupView() {
+    setPopupType(POPUP_OPT_OUT);
+    _frameStyle = 0;
+}
+
+bool OptOutPopupView::init() {
+    if (!BasePopupView::init()) return false;
+    const float w = _frameSize.width, h = _frameSize.height;
+    const std::string font = FontManager::getGridFontName();
+    LanguageManager* texts = LanguageManager::getInstance();
+
+    _heading = popupparts::addLabel(_frame, texts->getLangString("optout_head"), 0.08f * w, kWhite, engine::Vec2());
+    _subheading = popupparts::addLabel(_frame, texts->getLangString("optout_internet_adv"), 0.05f * w, kFaded,
+                                       engine::Vec2());
+    if (!_heading || !_subheading) return false;
+    const float headingHeight = _heading->getContentSize().height;
+    _heading->setPosition(engine::Vec2(w / 2, h - 0.8f * headingHeight));
+    _subheading->setAnchorPoint(engine::Vec2(0, 0.5f));
+    _subheading->setPosition(engine::Vec2(0.05f * w, h - 1.6f * headingHeight));
+
+    const float size = 0.04f * w;
+    float line = size;
+    if (auto* probe = engine::Label::createWithTTF("Test", font, size)) line = probe->getContentSize().height;
+    // From the top down: each paragraph's box is a number of lines high; the gaps between them differ.
+    struct Paragraph {
+        const char* key;
+        int lines;
+        float gapBefore;  // in lines, from the end of the box before
+    };
+    const Paragraph kParagraphs[] = {{"optout_internet_adv_msg1", 3, 0},
+                                     {"optout_internet_adv_msg2_android", 5, 0.5f},
+                                     {"optout_internet_adv_msg3", 12, 0.5f},
+                                     {"optout_internet_adv_msg4", 4, -0.5f},
+                                     {"optout_internet_adv_msg5", 5, 0}};
+    float top = _subheading->getPosition().y - _subheading->getContentSize().height / 2;
+    for (const Paragraph& p : kParagraphs) {
+        top -= p.gapBefore * line;
+        AddOptOutText(p.key, font, size, 0.9f * w, p.lines * line, 0.05f * w, top);
+        top -= p.lines * line;
+    }
+    setVisible(false);
+    return true;
+}
+
+void OptOutPopupView::AddOptOutText(std::string key, std::string font, float size, float width, float height, float x,
+                                    float y) {
+    engine::ui::Text* text = engine::ui::Text::create(LanguageManager::getInstance()->getLangString(key), font, size);
+    if (!text) return;
+    text->setTextAreaSize(engine::Size(width, height));
+    text->setTextHorizontalAlignment(engine::TextHAlignment::LEFT);
+    text->setTextVerticalAlignment(engine::TextVAlignment::TOP);
+    text->setTextColor(kFaded);
+    text->setAnchorPoint(engine::Vec2(0, 1));
+    text->setPosition(engine::Vec2(x, y));
+    _frame->addChild(text, 1);
+    _paragraphs.push_back(text);
+}

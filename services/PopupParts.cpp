@@ -1,0 +1,52 @@
+#include "services/PopupParts.h"
+
+#include "core/BasePopupView.h"
+#include "core/CustomMenuItemSprite.h"
+#include "core/FontManager.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+
+namespace popupparts {
+
+engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, const engine::Color4B& color,
+                        const engine::Vec2& position) {
+    engine::Label* label = engine::Label::createWithTTF(text, FontManager::getGridFontName(), size);
+    if (!label) return nullptr;
+    label->setTextColor(color);
+    label->setPosition(position);
+    parent->addChild(label, 1);
+    return label;
+}
+
+engine::MenuItem* makeButton(const char* frameName, const std::string& text, float factor, bool byWidth,
+                             const engine::MenuItem::ccMenuCallback& callback) {
+    engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frameName);
+    if (!picture) return nullptr;
+    const engine::Size size = picture->getContentSize();
+    engine::Label* label = engine::Label::createWithTTF(text, FontManager::getGridFontName(),
+                                                        factor * (byWidth ? size.width : size.height));
+    if (label) {
+        label->setTextColor(engine::Color4B(255, 255, 255, 255));
+        label->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+        picture->addChild(label, 1);
+    }
+    return CustomMenuItemSprite::create(picture, picture, picture, callback, true);
+}
+
+engine::Sprite* addBanner(engine::Node* parent, const engine::Vec2& position) {
+    engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("FreeBanner.png");
+    if (!banner) return nullptr;
+    banner->setColor(engine::Color3B(0, 0, 0));
+    banner->setPosition(position);
+    parent->addChild(banner, 1);
+    return banner;
+}
+
+void hideCloseButton(PopupViewBase* popup) {
+    engine::Sprite* close = popup->getCloseButton();
+    if (!close) return;
+    close->setVisible(false);
+    if (engine::Node* item = close->getParent()) item->setVisible(false);
+}
+
+}  // namespace popupparts

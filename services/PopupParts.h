@@ -1,0 +1,32 @@
+#pragma once
+// Pieces the small information popups build alike: white or tinted labels in the grid font, a standard button of
+// a sprite-frame picture with its label at the centre, a spacer-free one-button menu, and hiding a frame's close
+// button so it can no longer be tapped.
+#include <string>
+
+#include "engine/base/Types.h"
+#include "engine/scene/MenuItem.h"
+
+namespace engine {
+class Label;
+class Menu;
+class Node;
+class Sprite;
+}  // namespace engine
+class PopupViewBase;
+
+namespace popupparts {
+
+// A label in the grid font, added to the parent at z-order 1; null when it cannot be made.
+engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, const engine::Color4B& color,
+                        const engine::Vec2& position);
+// A standard button (click sound, bounce) of the frame picture with the text centred on it, sized by the
+// picture: `heightFactor` of its height when `byWidth` is false, else of its width.
+engine::MenuItem* makeButton(const char* frameName, const std::string& text, float factor, bool byWidth,
+                             const engine::MenuItem::ccMenuCallback& callback);
+// The picture "FreeBanner.png" tinted black, centred at the position on the parent.
+engine::Sprite* addBanner(engine::Node* parent, const engine::Vec2& position);
+// Hides the frame's close button and its menu item, so a tap where it was does nothing.
+void hideCloseButton(PopupViewBase* popup);
+
+}  // namespace popupparts
