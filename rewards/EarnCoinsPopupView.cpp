@@ -1,5 +1,7 @@
 #include "rewards/EarnCoinsPopupView.h"
 
+#include <algorithm>
+
 #include "core/FontManager.h"
 #include "core/GlobalSettingManager.h"
 #include "core/LanguageManager.h"
@@ -37,10 +39,12 @@ bool EarnCoinsPopupView::init() {
     _message->setPosition(engine::Vec2(w / 2, h - 2.5f * f));
     _frame->addChild(_message, 1);
 
-    const float bannerY = h - 3 * f - box.height;
-    _banner = popupparts::addBanner(_frame, engine::Vec2(w / 2, bannerY));
+    _banner = popupparts::addBanner(_frame, engine::Vec2(w / 2, h - 3 * f - box.height));
     if (!_banner) return false;
     const engine::Size banner = _banner->getContentSize();
+    const float bannerY = popupparts::bannerY(h - 3 * f - box.height, h - 2.5f * f - popupparts::drawnHeight(_message),
+                                              banner.height);
+    _banner->setPositionY(bannerY);
     const float e = ssd ? 0.1f * banner.height : 0;
     _reward = popupparts::addLabel(_banner, "+100", 0.4f * banner.height, kWhite, engine::Vec2());
     if (!_reward) return false;
@@ -48,6 +52,10 @@ bool EarnCoinsPopupView::init() {
     _reward->setPosition(engine::Vec2(banner.width / 2 - rewardWidth / 3, banner.height / 2 + e));
     _coins = engine::Sprite::createWithSpriteFrameName("FreeCoins.png");
     if (_coins) {
+        // The picture is larger than the banner: it is brought down to sit on it beside the label.
+        const engine::Size own = _coins->getContentSize();
+        if (own.width > 0 && own.height > 0)
+            _coins->setScale(std::min(0.7f * banner.height / own.height, rewardWidth / own.width));
         _coins->setPosition(engine::Vec2(banner.width / 2 + 0.7f * rewardWidth, banner.height / 2 + e));
         _banner->addChild(_coins, 1);
     }

@@ -34,6 +34,10 @@ bool ATTPopupView::init() {
     _frame->addChild(_message, 10);
 
     _banner = popupparts::addBanner(_frame, engine::Vec2(w / 2, h - 3 * f - box.height));
+    if (_banner) {
+        const float messageBottom = h - 2.5f * f - popupparts::drawnHeight(_message);
+        _banner->setPositionY(popupparts::bannerY(h - 3 * f - box.height, messageBottom, _banner->getContentSize().height));
+    }
     _continue = popupparts::makeButton("PlayButton.png", texts->getLangString("notification_continue"), 0.5f, false,
                                        [this](engine::Ref* sender) { menuCallbackText(sender); });
     if (!_continue) return false;

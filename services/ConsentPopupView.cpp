@@ -26,13 +26,25 @@ bool ConsentPopupView::init() {
     const bool mid = GlobalSettingManager::getInstance()->IsMidRes();
     _message = engine::ui::RichText::createWithXML(texts->getLangString(mid ? "consent_message" : "consent_message_ssd"));
     if (!_heading || !_message) return false;
-    const engine::Size box(0.75f * w, 0.2f * h);
+    engine::Size box(0.75f * w, 0.2f * h);
     _message->setContentSize(box);
+    // The large markup wraps into more than the nominal box on some classes: the box grows to hold its lines,
+    // so the banner below never covers the text.
+    float textHeight = 0;
+    for (const auto& line : _message->getLines()) textHeight += line.height;
+    if (textHeight > box.height) {
+        box.height = textHeight;
+        _message->setContentSize(box);
+    }
     _message->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     _message->setPosition(engine::Vec2(w / 2, h - 2.5f * f));
     _frame->addChild(_message, 10);
 
     _banner = popupparts::addBanner(_frame, engine::Vec2(w / 2, h - 3 * f - box.height));
+    if (_banner) {
+        const float messageBottom = h - 2.5f * f - box.height;
+        _banner->setPositionY(popupparts::bannerY(h - 3 * f - box.height, messageBottom, _banner->getContentSize().height));
+    }
     _ok = popupparts::makeButton("PlayButton.png", texts->getLangString("consent_ok"), 0.5f, false,
                                  [this](engine::Ref* sender) { menuCallbackEmail(sender); });
     if (!_ok) return false;

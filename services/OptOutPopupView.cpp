@@ -1,5 +1,7 @@
 #include "services/OptOutPopupView.h"
 
+#include <algorithm>
+
 #include "core/FontManager.h"
 #include "core/LanguageManager.h"
 #include "engine/scene/Label.h"
@@ -30,11 +32,27 @@ bool OptOutPopupView::init() {
     const float headingHeight = _heading->getContentSize().height;
     _heading->setPosition(engine::Vec2(w / 2, h - 0.8f * headingHeight));
     _subheading->setAnchorPoint(engine::Vec2(0, 0.5f));
-    _subheading->setPosition(engine::Vec2(0.05f * w, h - 1.6f * headingHeight));
+    // Never above the heading's bottom: the two labels' own heights may not leave room at the nominal place.
+    const float headingBottom = _heading->getPosition().y - headingHeight / 2;
+    const float subheadingHalf = _subheading->getContentSize().height / 2;
+    _subheading->setPosition(engine::Vec2(0.05f * w, std::min(h - 1.6f * headingHeight, headingBottom - subheadingHalf)));
 
-    const float size = 0.04f * w;
-    float line = size;
-    if (auto* probe = engine::Label::createWithTTF("Test", font, size)) line = probe->getContentSize().height;
+    // The paragraphs take 29.5 lines of their font; where the frame is too short for that at the nominal size,
+    // the font is made smaller until they end above the frame's bottom margin.
+    const float top0 = _subheading->getPosition().y - subheadingHalf;
+    const float room = top0 - 0.03f * h;
+    float size = 0.04f * w;
+    auto lineOf = [&](float fontSize) {
+        engine::Label* probe = engine::Label::createWithTTF("Test", font, fontSize);
+        return probe ? probe->getContentSize().height : fontSize;
+    };
+    float line = lineOf(size);
+    const float kTotalLines = 29.5f;
+    if (kTotalLines * line > room) {
+        size *= room / (kTotalLines * line);
+        line = lineOf(size);
+        while (kTotalLines * line > room && size > 1) line = lineOf(size -= 0.5f);
+    }
     // From the top down: each paragraph's box is a number of lines high; the gaps between them differ.
     struct Paragraph {
         const char* key;
@@ -46,7 +64,7 @@ bool OptOutPopupView::init() {
                                      {"optout_internet_adv_msg3", 12, 0.5f},
                                      {"optout_internet_adv_msg4", 4, -0.5f},
                                      {"optout_internet_adv_msg5", 5, 0}};
-    float top = _subheading->getPosition().y - _subheading->getContentSize().height / 2;
+    float top = top0;
     for (const Paragraph& p : kParagraphs) {
         top -= p.gapBefore * line;
         AddOptOutText(p.key, font, size, 0.9f * w, p.lines * line, 0.05f * w, top);

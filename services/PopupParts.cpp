@@ -1,10 +1,13 @@
 #include "services/PopupParts.h"
 
+#include <algorithm>
+
 #include "core/BasePopupView.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/FontManager.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Text.h"
 
 namespace popupparts {
 
@@ -40,6 +43,15 @@ engine::Sprite* addBanner(engine::Node* parent, const engine::Vec2& position) {
     banner->setPosition(position);
     parent->addChild(banner, 1);
     return banner;
+}
+
+float bannerY(float nominal, float messageBottom, float bannerHeight) {
+    return std::min(nominal, messageBottom - 0.55f * bannerHeight);
+}
+
+float drawnHeight(engine::ui::Text* text) {
+    engine::Label* label = text->getVirtualRenderer();
+    return label->getStringNumLines() * label->getLineHeight() * text->getScaleY();
 }
 
 void hideCloseButton(PopupViewBase* popup) {

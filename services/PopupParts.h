@@ -12,6 +12,9 @@ class Label;
 class Menu;
 class Node;
 class Sprite;
+namespace ui {
+class Text;
+}
 }  // namespace engine
 class PopupViewBase;
 
@@ -26,6 +29,11 @@ engine::MenuItem* makeButton(const char* frameName, const std::string& text, flo
                              const engine::MenuItem::ccMenuCallback& callback);
 // The picture "FreeBanner.png" tinted black, centred at the position on the parent.
 engine::Sprite* addBanner(engine::Node* parent, const engine::Vec2& position);
+// Where a banner of the height goes under a message whose drawn text ends at `messageBottom`: at the nominal
+// height unless that would make it cover the text's last line.
+float bannerY(float nominal, float messageBottom, float bannerHeight);
+// The height of the lines a fixed-area text draws from its top.
+float drawnHeight(engine::ui::Text* text);
 // Hides the frame's close button and its menu item, so a tap where it was does nothing.
 void hideCloseButton(PopupViewBase* popup);
 
