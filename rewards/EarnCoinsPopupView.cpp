@@ -68,15 +68,38 @@ bool EarnCoinsPopupView::init() {
     const Button kButtons[] = {{"earncoins_video", "WatchVideo.png", &EarnCoinsPopupView::menuCallbackWatchVideo},
                                {"earncoins_offers", "Offers.png", &EarnCoinsPopupView::menuCallbackWatchOffers},
                                {"earncoins_surveys", "Survey.png", &EarnCoinsPopupView::menuCallbackWatchSurveys}};
+    // The column sits under the banner; where the frame is too short for it, the buttons are drawn smaller so
+    // the last one stays clear of the frame's rim.
+    float scale = 1.0f;
+    if (engine::Sprite* probe = engine::Sprite::createWithSpriteFrameName("EarnCoinsButton.png")) {
+        const float room = bannerY - banner.height / 2 - 0.06f * h;
+        const float needed = 3.7f * probe->getContentSize().height;
+        if (needed > room && room > 0) scale = room / needed;
+    }
     for (const Button& b : kButtons) {
         auto callback = b.callback;
-        engine::MenuItem* item = popupparts::makeButton("EarnCoinsButton.png", texts->getLangString(b.key), 0.1f, true,
-                                                        [this, callback](engine::Ref* sender) { (this->*callback)(sender); });
+        engine::Label* label = nullptr;
+        engine::MenuItem* item = popupparts::makeButton(
+            "EarnCoinsButton.png", texts->getLangString(b.key), 0.1f, true,
+            [this, callback](engine::Ref* sender) { (this->*callback)(sender); }, scale, &label);
         if (!item) return false;
-        if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(b.icon)) {
-            icon->setPosition(engine::Vec2(icon->getContentSize().width, item->getContentSize().height / 2));
+        const engine::Size button = item->getContentSize();
+        engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(b.icon);
+        if (icon) {
+            // The icon is kept within the button's height, and the text moves right of it when they would meet.
+            const engine::Size own = icon->getContentSize();
+            if (own.height > 0) icon->setScale(std::min(1.0f, 0.9f * button.height / own.height));
+            const float iconWidth = own.width * icon->getScaleX();
+            icon->setPosition(engine::Vec2(iconWidth, button.height / 2));
             item->addChild(icon, 1);
+            if (label) {
+                const float labelWidth = label->getContentSize().width;
+                const float x = std::max(button.width / 2, 1.5f * iconWidth + 0.05f * button.width + labelWidth / 2);
+                label->setPositionX(x);
+            }
         }
+        _icons.push_back(icon);
+        _labels.push_back(label);
         _buttons.push_back(item);
     }
     engine::Menu* menu = engine::Menu::create(_buttons[0], _buttons[1], _buttons[2]);

@@ -32,6 +32,8 @@ public:
     engine::Sprite* getCoins() const { return _coins; }
     // Video, offers, surveys, from the top.
     const std::vector<engine::MenuItem*>& getButtons() const { return _buttons; }
+    const std::vector<engine::Sprite*>& getIcons() const { return _icons; }
+    const std::vector<engine::Label*>& getButtonLabels() const { return _labels; }
 
 private:
     engine::Label* _title = nullptr;
@@ -40,4 +42,6 @@ private:
     engine::Label* _reward = nullptr;
     engine::Sprite* _coins = nullptr;
     std::vector<engine::MenuItem*> _buttons;
+    std::vector<engine::Sprite*> _icons;
+    std::vector<engine::Label*> _labels;
 };

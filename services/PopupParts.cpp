@@ -22,18 +22,30 @@ engine::Label* addLabel(engine::Node* parent, const std::string& text, float siz
 }
 
 engine::MenuItem* makeButton(const char* frameName, const std::string& text, float factor, bool byWidth,
-                             const engine::MenuItem::ccMenuCallback& callback) {
+                             const engine::MenuItem::ccMenuCallback& callback, float scale, engine::Label** label) {
     engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frameName);
     if (!picture) return nullptr;
-    const engine::Size size = picture->getContentSize();
-    engine::Label* label = engine::Label::createWithTTF(text, FontManager::getGridFontName(),
-                                                        factor * (byWidth ? size.width : size.height));
-    if (label) {
-        label->setTextColor(engine::Color4B(255, 255, 255, 255));
-        label->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-        picture->addChild(label, 1);
+    // A drawn size other than the picture's goes on a holder of that size: the button's bounce sets the item's
+    // own scale back to 1.
+    engine::Node* face = picture;
+    if (scale != 1.0f) {
+        const engine::Size own = picture->getContentSize();
+        face = engine::Node::create();
+        face->setContentSize(engine::Size(own.width * scale, own.height * scale));
+        picture->setScale(scale);
+        picture->setPosition(engine::Vec2(own.width * scale / 2, own.height * scale / 2));
+        face->addChild(picture);
     }
-    return CustomMenuItemSprite::create(picture, picture, picture, callback, true);
+    const engine::Size size = face->getContentSize();
+    engine::Label* text_ = engine::Label::createWithTTF(text, FontManager::getGridFontName(),
+                                                        factor * (byWidth ? size.width : size.height));
+    if (text_) {
+        text_->setTextColor(engine::Color4B(255, 255, 255, 255));
+        text_->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+        face->addChild(text_, 1);
+    }
+    if (label) *label = text_;
+    return CustomMenuItemSprite::create(face, face, face, callback, true);
 }
 
 engine::Sprite* addBanner(engine::Node* parent, const engine::Vec2& position) {

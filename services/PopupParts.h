@@ -23,10 +23,11 @@ namespace popupparts {
 // A label in the grid font, added to the parent at z-order 1; null when it cannot be made.
 engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, const engine::Color4B& color,
                         const engine::Vec2& position);
-// A standard button (click sound, bounce) of the frame picture with the text centred on it, sized by the
-// picture: `heightFactor` of its height when `byWidth` is false, else of its width.
+// A standard button (click sound, bounce) of the frame picture drawn at `scale`, with the text centred on it in
+// a size of `factor` times the drawn picture's height (`byWidth` false) or width; `label` receives the text.
 engine::MenuItem* makeButton(const char* frameName, const std::string& text, float factor, bool byWidth,
-                             const engine::MenuItem::ccMenuCallback& callback);
+                             const engine::MenuItem::ccMenuCallback& callback, float scale = 1.0f,
+                             engine::Label** label = nullptr);
 // The picture "FreeBanner.png" tinted black, centred at the position on the parent.
 engine::Sprite* addBanner(engine::Node* parent, const engine::Vec2& position);
 // Where a banner of the height goes under a message whose drawn text ends at `messageBottom`: at the nominal

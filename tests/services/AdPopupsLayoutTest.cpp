@@ -80,6 +80,14 @@ TEST_P(AdPopupsLayout, TheEarnCoinsPopup) {
     ASSERT_EQ(popup->getButtons().size(), 3u);
     for (int i = 0; i < 3; ++i) parts.push_back({names[i], popup->getButtons()[i]});
     layoutcheck::expectLaidOut(parts, popup->getFrame());
+    // Each button's icon and text inside it, apart; the last button clear of the frame's rim.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        layoutcheck::expectLaidOut({{"icon", popup->getIcons()[i]}, {"text", popup->getButtonLabels()[i]}},
+                                   popup->getButtons()[i]);
+    }
+    const engine::Rect frame = layoutcheck::worldBox(popup->getFrame());
+    EXPECT_GE(layoutcheck::worldBox(popup->getButtons()[2]).getMinY(), frame.getMinY() + 0.05f * frame.size.height);
     // The reward and its coins sit on the banner, side by side.
     layoutcheck::expectLaidOut({{"+100", popup->getRewardLabel()}, {"coins", popup->getCoins()}}, popup->getBanner());
     EXPECT_EQ(driver().textOf(popup->getRewardLabel()), "+100");
