@@ -18,6 +18,7 @@
 #include "services/AdsAdMobManager.h"
 #include "services/BannerAdManager.h"
 #include "tests/core/ManagerTestSupport.h"
+#include "tests/play/GameScreenSupport.h"
 #include "tests/services/JavaTestSupport.h"
 
 namespace {
@@ -336,6 +337,47 @@ TEST_F(EarnCoins, OffersAndSurveysAreNeverReady) {
     EXPECT_TRUE(toastShows("Surveys!", "Surveys are not available! please try later"));
     EXPECT_EQ(ViewManager::GetInstance()->GetCurrentPopup(), popup);
     EXPECT_FALSE(GlobalSettingManager::getInstance()->GetIsAdPlayed());
+}
+
+// From the game screen's free-coins button to the credit, over the Java ad handler.
+class FreeCoinsButton : public screentest::GameScreenTest {
+protected:
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        javatest::setJavaProperty("lexavine.ads.fill", "true");
+        javatest::setJavaProperty("lexavine.ads.showFail", "false");
+        javatest::callStatic<void>(kHandler, "clearStates", "()V");
+    }
+    void TearDown() override {
+        settle();
+        GameScreenTest::TearDown();
+    }
+    void settle() {
+        for (int i = 0; i < 2; ++i) {
+            javatest::syncJava();
+            driver().step();
+        }
+    }
+};
+
+TEST_F(FreeCoinsButton, AWatchedVideoCreditsOneHundredCoinsOnce) {
+    enterLevel(1, 2);
+    setBalances(40, 0, 0, 0, 0);
+    ASSERT_TRUE(tapButton(GameView::kTagEarnCoins));  // none loaded yet: one is asked for
+    settle();
+    ASSERT_EQ(AdManager::getInstance()->GetQueuedAdCount(AD_TYPE_REWARD_VIDEO), 1u);
+    driver().manualClock()->set(driver().manualClock()->nowSeconds() + 61);
+    ProcessingManager::destroyInstance();
+    EconomyEvents events;
+    ASSERT_TRUE(tapButton(GameView::kTagEarnCoins));
+    settle();
+    const std::string states = javatest::callStatic<std::string>(kHandler, "states", "()Ljava/lang/String;");
+    EXPECT_NE(states.find("RewardVideo|shown\nRewardVideo|rewarded\nRewardVideo|closed"), std::string::npos)
+        << states;
+    ProcessingManager::getInstance()->ProcessCommands();
+    ProcessingManager::getInstance()->ProcessCommands();
+    EXPECT_EQ(balances().Coins, 140);
+    EXPECT_EQ(events.seen, Strings{"Reward Video |100 Coins have been credited"});
 }
 
 }  // namespace
