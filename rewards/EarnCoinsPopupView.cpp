@@ -28,16 +28,11 @@ bool EarnCoinsPopupView::init() {
 
     _title = popupparts::addLabel(_frame, texts->getLangString("earncoins_freecoins"), f, kWhite,
                                   engine::Vec2(w / 2, h - 1.4f * f));
-    _message = engine::ui::Text::create(texts->getLangString("earncoins_message"), FontManager::getGridFontName(), f / 2);
-    if (!_title || !_message) return false;
     const engine::Size box(0.75f * w, 0.2f * h);
-    _message->setTextAreaSize(box);
-    _message->setTextHorizontalAlignment(engine::TextHAlignment::LEFT);
-    _message->setTextVerticalAlignment(engine::TextVAlignment::TOP);
-    _message->setTextColor(kWhite);
-    _message->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
-    _message->setPosition(engine::Vec2(w / 2, h - 2.5f * f));
-    _frame->addChild(_message, 1);
+    _message = popupparts::addWrappedText(_frame, texts->getLangString("earncoins_message"),
+                                          FontManager::getGridFontName(), f / 2, kWhite, box, engine::Vec2(0.5f, 1.0f),
+                                          engine::Vec2(w / 2, h - 2.5f * f));
+    if (!_title || !_message) return false;
 
     _banner = popupparts::addBanner(_frame, engine::Vec2(w / 2, h - 3 * f - box.height));
     if (!_banner) return false;

@@ -22,16 +22,11 @@ bool ATTPopupView::init() {
 
     _heading = popupparts::addLabel(_frame, texts->getLangString("att_head"), f, kBrown,
                                     engine::Vec2(w / 2, h - 1.4f * f));
-    _message = engine::ui::Text::create(texts->getLangString("att_message"), FontManager::getGridFontName(), 0.6f * f);
-    if (!_heading || !_message) return false;
     const engine::Size box(0.75f * w, 0.2f * h);
-    _message->setTextAreaSize(box);
-    _message->setTextHorizontalAlignment(engine::TextHAlignment::LEFT);
-    _message->setTextVerticalAlignment(engine::TextVAlignment::TOP);
-    _message->setTextColor(kBrown);
-    _message->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
-    _message->setPosition(engine::Vec2(w / 2, h - 2.5f * f));
-    _frame->addChild(_message, 10);
+    _message = popupparts::addWrappedText(_frame, texts->getLangString("att_message"), FontManager::getGridFontName(),
+                                          0.6f * f, kBrown, box, engine::Vec2(0.5f, 1.0f),
+                                          engine::Vec2(w / 2, h - 2.5f * f), 10);
+    if (!_heading || !_message) return false;
 
     _banner = popupparts::addBanner(_frame, engine::Vec2(w / 2, h - 3 * f - box.height));
     if (_banner) {

@@ -76,14 +76,9 @@ bool OptOutPopupView::init() {
 
 void OptOutPopupView::AddOptOutText(std::string key, std::string font, float size, float width, float height, float x,
                                     float y) {
-    engine::ui::Text* text = engine::ui::Text::create(LanguageManager::getInstance()->getLangString(key), font, size);
+    engine::ui::Text* text =
+        popupparts::addWrappedText(_frame, LanguageManager::getInstance()->getLangString(key), font, size, kFaded,
+                                   engine::Size(width, height), engine::Vec2(0, 1), engine::Vec2(x, y));
     if (!text) return;
-    text->setTextAreaSize(engine::Size(width, height));
-    text->setTextHorizontalAlignment(engine::TextHAlignment::LEFT);
-    text->setTextVerticalAlignment(engine::TextVAlignment::TOP);
-    text->setTextColor(kFaded);
-    text->setAnchorPoint(engine::Vec2(0, 1));
-    text->setPosition(engine::Vec2(x, y));
-    _frame->addChild(text, 1);
     _paragraphs.push_back(text);
 }

@@ -21,6 +21,21 @@ engine::Label* addLabel(engine::Node* parent, const std::string& text, float siz
     return label;
 }
 
+engine::ui::Text* addWrappedText(engine::Node* parent, const std::string& text, const std::string& font, float size,
+                                 const engine::Color4B& color, const engine::Size& box, const engine::Vec2& anchor,
+                                 const engine::Vec2& position, int z) {
+    engine::ui::Text* widget = engine::ui::Text::create(text, font, size);
+    if (!widget) return nullptr;
+    widget->setTextAreaSize(box);
+    widget->setTextHorizontalAlignment(engine::TextHAlignment::LEFT);
+    widget->setTextVerticalAlignment(engine::TextVAlignment::TOP);
+    widget->setTextColor(color);
+    widget->setAnchorPoint(anchor);
+    widget->setPosition(position);
+    parent->addChild(widget, z);
+    return widget;
+}
+
 engine::MenuItem* makeButton(const char* frameName, const std::string& text, float factor, bool byWidth,
                              const engine::MenuItem::ccMenuCallback& callback, float scale, engine::Label** label) {
     engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frameName);

@@ -23,6 +23,11 @@ namespace popupparts {
 // A label in the grid font, added to the parent at z-order 1; null when it cannot be made.
 engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, const engine::Color4B& color,
                         const engine::Vec2& position);
+// A left-aligned text in the grid font wrapping in a fixed box, drawn from the box's top, placed by the anchor
+// and added to the parent at the z-order; null when it cannot be made.
+engine::ui::Text* addWrappedText(engine::Node* parent, const std::string& text, const std::string& font, float size,
+                                 const engine::Color4B& color, const engine::Size& box, const engine::Vec2& anchor,
+                                 const engine::Vec2& position, int z = 1);
 // A standard button (click sound, bounce) of the frame picture drawn at `scale`, with the text centred on it in
 // a size of `factor` times the drawn picture's height (`byWidth` false) or width; `label` receives the text.
 engine::MenuItem* makeButton(const char* frameName, const std::string& text, float factor, bool byWidth,
