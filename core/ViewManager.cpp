@@ -26,17 +26,21 @@
 #include "play/LevelManager.h"
 #include "rewards/DailyRewardManager.h"
 #include "screens/FBConnectPopupView.h"
+#include "rewards/EarnCoinsPopupView.h"
 #include "screens/FTUELaunchView.h"
 #include "screens/LaunchView.h"
 #include "screens/LevelView.h"
 #include "screens/LoadingView.h"
 #include "screens/LoginManager.h"
 #include "screens/SublevelView.h"
+#include "services/ATTPopupView.h"
 #include "services/AdManager.h"
 #include "services/BannerAdManager.h"
+#include "services/ConsentPopupView.h"
 #include "services/FirebaseEventsManager.h"
 #include "services/LocalNotificationManager.h"
 #include "services/NetworkManager.h"
+#include "services/OptOutPopupView.h"
 
 ViewManager* ViewManager::ptrViewMgr = nullptr;
 
@@ -86,6 +90,10 @@ const ViewFactory kFactories[] = {
     {VIEW_GUESS_WORD, &makeView<GuessWordView>},
     {VIEW_GUESS_BIRD, &makeView<GuessBirdView>},
     {POPUP_BUY_HEARTS, &makeView<BuyHeartsPopupView>},
+    {POPUP_ATT, &makeView<ATTPopupView>},
+    {POPUP_OPT_OUT, &makeView<OptOutPopupView>},
+    {POPUP_EARN_COINS, &makeView<EarnCoinsPopupView>},
+    {POPUP_CONSENT, &makeView<ConsentPopupView>},
 };
 
 BaseView* (*factoryFor(_viewtypes type))() {

@@ -14,7 +14,6 @@ void BannerAdManager::destroyInstance() {
 
 void BannerAdManager::Initialize() {
     _current = nullptr;
-    _shown = nullptr;  // the provider it named is replaced below
     _providers[AD_UNIT_ADMOB] = std::make_unique<AdsAdMobBannerAd>();
     for (auto& entry : _providers) {
         entry.second->Initialize();
@@ -31,13 +30,13 @@ bool BannerAdManager::IsAdAvailable() {
 void BannerAdManager::ShowAd() {
     for (auto& entry : _providers) {
         if (entry.second->IsAvailable()) {
-            entry.second->Show();
-            _shown = entry.second.get();
+            _current = entry.second.get();
+            _current->Show();
             return;
         }
     }
 }
 
 void BannerAdManager::HideAd() {
-    if (_shown) _shown->Hide();
+    if (_current) _current->Hide();
 }

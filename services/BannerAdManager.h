@@ -1,5 +1,6 @@
 #pragma once
-// The banner service: its providers by ad unit and the one whose banner is in use.
+// The banner service: its providers by ad unit (owned by the map, so a login's fresh provider replaces and frees
+// the earlier one) and the one whose banner is in use.
 #include <map>
 #include <memory>
 
@@ -15,13 +16,14 @@ public:
     // Puts a fresh provider of the Java ad handler in place (replacing an earlier one), then initialises the
     // providers in unit order; the last becomes the current one.
     void Initialize();
-    IBannerAd* GetCurrentProvider() const { return _current; }
-    // Whether any provider has a loaded banner.
+    // Whether any provider has a banner.
     bool IsAdAvailable();
-    // Shows the banner of the first provider that has one and remembers it; nothing when none has.
+    // The first provider, in unit order, with a banner becomes current and shows it; nothing when none has one.
     void ShowAd();
-    // Hides the remembered provider's banner; nothing when none was shown.
+    // Hides the current provider's banner, if there is a current provider.
     void HideAd();
+
+    IBannerAd* GetCurrentProvider() const { return _current; }
     size_t GetProviderCount() const { return _providers.size(); }
 
 private:
@@ -30,5 +32,4 @@ private:
 
     std::map<_enumAdUnits, std::unique_ptr<IBannerAd>> _providers;
     IBannerAd* _current = nullptr;
-    IBannerAd* _shown = nullptr;
 };

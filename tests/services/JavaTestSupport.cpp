@@ -25,7 +25,8 @@ public:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir() = std::string(pattern) + "/";
         std::vector<std::string> options{"-Xcheck:jni", "-Dlexavine.writable=" + dir(),
-                                         "-Dlexavine.ads.loadDelayMs=0", "-Dlexavine.push.tokenDelayMs=0"};
+                                         "-Dlexavine.ads.loadDelayMs=0", "-Dlexavine.ads.showMs=0",
+                                         "-Dlexavine.push.tokenDelayMs=0"};
         options.insert(options.end(), _options.begin(), _options.end());
         ASSERT_TRUE(engine::JvmHost::create({_classPath, options}));
     }

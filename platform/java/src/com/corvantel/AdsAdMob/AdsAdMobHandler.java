@@ -1,17 +1,27 @@
 package com.corvantel.AdsAdMob;
 
 import com.corvantel.desktop.Desktop;
+import java.util.ArrayList;
+import java.util.List;
 
 /**
- * Ads on desktop: a requested ad loads after "-Dlexavine.ads.loadDelayMs" (300 ms by default) and is reported
- * through OnAdChangeEvent from the callback thread; "-Dlexavine.ads.fill=false" makes every load fail. Playing a
- * loaded ad reports opened, rewarded (rewarded videos only) and closed. States: 1 loaded, 2 failed, 3 opened,
- * 4 closed, 5 reward earned.
+ * Ads on desktop. Each full-screen ad goes through its states over time and reports them through OnAdChangeEvent
+ * from the callback thread (1 loaded, 2 failed, 3 opened, 4 closed, 5 reward earned), keeping every change as
+ * "type|name" in an in-memory list apart from the call journal (read by states()):
+ * - a request: "loading", then after "-Dlexavine.ads.loadDelayMs" (300 ms) "loaded", or "failed" with
+ *   "-Dlexavine.ads.fill=false";
+ * - playing a loaded ad: "shown" at once, then after "-Dlexavine.ads.showMs" (3000 ms) "rewarded" (rewarded
+ *   videos only) and "closed"; with "-Dlexavine.ads.showFail=true" the ad is used up and reports "failed"
+ *   instead of showing. Playing an ad that is not loaded does nothing.
+ * The switches are read at each request or play, so tests may flip them between calls.
  */
 public class AdsAdMobHandler {
     private static final String REWARD = "RewardVideo";
     private static final String INTERSTITIAL = "Interstit";
     private static final String BANNER = "Banner";
+
+    private static final int STATES_LIMIT = 1024;
+    private static final List<String> states = new ArrayList<>();
 
     private volatile boolean rewardLoaded;
     private volatile boolean interstitialLoaded;
@@ -28,11 +38,52 @@ public class AdsAdMobHandler {
         return true;
     }
 
+    private static void note(String adType, String name) {
+        synchronized (states) {
+            if (states.size() >= STATES_LIMIT) states.subList(0, STATES_LIMIT / 2).clear();
+            states.add(adType + "|" + name);
+        }
+    }
+
+    /** The state changes so far, one "type|name" a line. */
+    public static String states() {
+        synchronized (states) {
+            return String.join("\n", states);
+        }
+    }
+
+    public static void clearStates() {
+        synchronized (states) {
+            states.clear();
+        }
+    }
+
+    private void report(String adType, String name, String state) {
+        note(adType, name);
+        OnAdChangeEvent(adType, state);
+    }
+
     private void load(String adType, Runnable markLoaded) {
         boolean fill = Boolean.parseBoolean(System.getProperty("lexavine.ads.fill", "true"));
+        note(adType, "loading");
         Desktop.later(Desktop.longProperty("lexavine.ads.loadDelayMs", 300), () -> {
             if (fill) markLoaded.run();
-            OnAdChangeEvent(adType, fill ? "1" : "2");
+            report(adType, fill ? "loaded" : "failed", fill ? "1" : "2");
+        });
+    }
+
+    private void play(String adType, boolean rewarded) {
+        if (Boolean.getBoolean("lexavine.ads.showFail")) {
+            Desktop.later(0, () -> report(adType, "failed", "2"));
+            return;
+        }
+        long showMs = Desktop.longProperty("lexavine.ads.showMs", 3000);
+        Desktop.later(0, () -> {
+            report(adType, "shown", "3");
+            Desktop.later(showMs, () -> {
+                if (rewarded) report(adType, "rewarded", "5");
+                report(adType, "closed", "4");
+            });
         });
     }
 
@@ -55,21 +106,14 @@ public class AdsAdMobHandler {
         Desktop.enter("AdsAdMobHandler.PlayRewardAd");
         if (!rewardLoaded) return;
         rewardLoaded = false;
-        Desktop.later(0, () -> {
-            OnAdChangeEvent(REWARD, "3");
-            OnAdChangeEvent(REWARD, "5");
-            OnAdChangeEvent(REWARD, "4");
-        });
+        play(REWARD, true);
     }
 
     public void PlayInterstitial() {
         Desktop.enter("AdsAdMobHandler.PlayInterstitial");
         if (!interstitialLoaded) return;
         interstitialLoaded = false;
-        Desktop.later(0, () -> {
-            OnAdChangeEvent(INTERSTITIAL, "3");
-            OnAdChangeEvent(INTERSTITIAL, "4");
-        });
+        play(INTERSTITIAL, false);
     }
 
     public void showBanner() {

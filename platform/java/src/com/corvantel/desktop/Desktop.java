@@ -11,8 +11,8 @@ import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
-import java.util.concurrent.Executors;
-import java.util.concurrent.ScheduledExecutorService;
+import java.util.concurrent.Delayed;
+import java.util.concurrent.ScheduledThreadPoolExecutor;
 import java.util.concurrent.TimeUnit;
 
 /**
@@ -25,7 +25,7 @@ public final class Desktop {
     private static final List<String> journal = new ArrayList<>();
     private static final Map<String, Integer> failures = new HashMap<>();
     private static final List<WeakReference<Object>> tracked = new ArrayList<>();
-    private static final ScheduledExecutorService worker = Executors.newSingleThreadScheduledExecutor(r -> {
+    private static final ScheduledThreadPoolExecutor worker = new ScheduledThreadPoolExecutor(1, r -> {
         Thread t = new Thread(r, "lexavine-java");
         t.setDaemon(true);
         return t;
@@ -133,9 +133,21 @@ public final class Desktop {
         }
     }
 
-    /** Waits until the callback thread has run everything due by now (tests run with zero delays). */
+    /**
+     * Waits until the callback thread has run everything due by now, including work that due work schedules with
+     * no delay (tests run with zero delays).
+     */
     public static void sync() throws Exception {
-        worker.schedule(() -> {}, 0, TimeUnit.MILLISECONDS).get();
+        do {
+            worker.schedule(() -> {}, 0, TimeUnit.MILLISECONDS).get();
+        } while (anyDue());
+    }
+
+    private static boolean anyDue() {
+        for (Runnable task : worker.getQueue()) {
+            if (task instanceof Delayed && ((Delayed) task).getDelay(TimeUnit.MILLISECONDS) <= 0) return true;
+        }
+        return false;
     }
 
     /** Keeps a weak reference to an object, so tests can see whether anything still holds it. */
