@@ -169,11 +169,17 @@ engine::testing::Driver& GameTest::makeDriver(engine::Size frame) {
 bool GameTest::launch(engine::Size frame) { return makeDriver(frame).launch(*_app); }
 
 bool GameTest::finishLoading() {
-    for (int frame = 0; frame < 60; ++frame) {
-        if (LoadingManager::GetInstance()->GetLoadingState() == LOADING_STATE_IDLE) return true;
-        _driver->step();
+    bool idle = false;
+    for (int frame = 0; frame < 60 && !idle; ++frame) {
+        idle = LoadingManager::GetInstance()->GetLoadingState() == LOADING_STATE_IDLE;
+        if (!idle) _driver->step();
     }
-    return LoadingManager::GetInstance()->GetLoadingState() == LOADING_STATE_IDLE;
+    // A first start ends on the main menu with the consent notice over it; tests of other things start with
+    // it accepted, as a player would.
+    if (idle && !_keepConsent && ViewManager::GetInstance()->GetCurrentPopup() ==
+                                     ViewManager::GetInstance()->GetView(POPUP_CONSENT))
+        ViewManager::GetInstance()->closePopupView(POPUP_CONSENT);
+    return idle;
 }
 
 void GameTest::endRun() {

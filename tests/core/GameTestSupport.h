@@ -30,8 +30,10 @@ protected:
     engine::testing::Driver& makeDriver(engine::Size frame = engine::Size(1080, 1920));
     // makeDriver, then launch.
     bool launch(engine::Size frame = engine::Size(1080, 1920));
-    // Steps until the loading view ran its last step (the login routing); false after 60 frames.
+    // Steps until the loading view ran its last step (the login routing); false after 60 frames. The consent
+    // notice of a first start is closed unless the test keeps it.
     bool finishLoading();
+    void keepConsentNotice() { _keepConsent = true; }
     // Ends this run (scene, singletons) while keeping the folders, so the next launch is a later start.
     void endRun();
 
@@ -46,6 +48,7 @@ protected:
     std::unique_ptr<engine::testing::Driver> _driver;
     std::unique_ptr<GameApplication> _app;
     std::string _dir;
+    bool _keepConsent = false;
 };
 
 // Records, in order, the names handed to note(); for handler-order checks.
