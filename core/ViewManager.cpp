@@ -19,11 +19,13 @@
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
+#include "play/BonusWordsPopupView.h"
 #include "play/BookPopupView.h"
 #include "play/DailyPuzzleManager.h"
 #include "play/GameLevelSubCompletedView.h"
 #include "play/GameView.h"
 #include "play/LevelManager.h"
+#include "play/NotifyBookPopupView.h"
 #include "rewards/DailyRewardManager.h"
 #include "screens/FTUELaunchView.h"
 #include "screens/LoadingView.h"
@@ -73,6 +75,8 @@ const ViewFactory kFactories[] = {
     {VIEW_GAME, &makeView<GameView>},
     {VIEW_LEVEL_SUBLEVEL_COMPLETED, &makeView<GameLevelSubCompletedView>},
     {POPUP_BOOK, &makeView<BookPopupView>},
+    {POPUP_BONUS_WORDS, &makeView<BonusWordsPopupView>},
+    {POPUP_NOTIFY_BOOK, &makeView<NotifyBookPopupView>},
     {POPUP_WAIT, &makeView<WaitPopupView>},
     {POPUP_MESSAGE, &makeView<MessagePopupView>},
     {VIEW_GUESS_WORD, &makeView<GuessWordView>},
