@@ -19,11 +19,13 @@
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
+#include "play/BonusWordsPopupView.h"
 #include "play/BookPopupView.h"
 #include "play/DailyPuzzleManager.h"
 #include "play/GameLevelSubCompletedView.h"
 #include "play/GameView.h"
 #include "play/LevelManager.h"
+#include "play/NotifyBookPopupView.h"
 #include "rewards/DailyRewardManager.h"
 #include "screens/FBConnectPopupView.h"
 #include "rewards/EarnCoinsPopupView.h"
@@ -85,6 +87,8 @@ const ViewFactory kFactories[] = {
     {VIEW_LEVEL, &makeView<LevelView>},
     {VIEW_SUBLEVEL, &makeView<SublevelView>},
     {POPUP_FB_CONNECT, &makeView<FBConnectPopupView>},
+    {POPUP_BONUS_WORDS, &makeView<BonusWordsPopupView>},
+    {POPUP_NOTIFY_BOOK, &makeView<NotifyBookPopupView>},
     {POPUP_WAIT, &makeView<WaitPopupView>},
     {POPUP_MESSAGE, &makeView<MessagePopupView>},
     {VIEW_GUESS_WORD, &makeView<GuessWordView>},

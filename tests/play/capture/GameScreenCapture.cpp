@@ -21,6 +21,7 @@
 #include "play/GameModel.h"
 #include "play/GameView.h"
 #include "tests/core/capture/CaptureSupport.h"
+#include "tests/play/capture/PlayCaptureSupport.h"
 
 namespace {
 
@@ -28,29 +29,7 @@ using capturetool::capture;
 
 GameView* game() { return static_cast<GameView*>(ViewManager::GetInstance()->GetView(VIEW_GAME)); }
 
-// A swipe across the circle's tiles spelling the word, as a finger would make it.
-void swipe(const std::string& word) {
-    GameGrid* circle = game() ? game()->getGameGrid() : nullptr;
-    if (!circle) return;
-    const std::string& letters = circle->getPuzzle().word;
-    std::vector<bool> used(letters.size(), false);
-    std::vector<engine::Vec2> points;
-    for (char letter : word)
-        for (std::size_t i = 0; i < letters.size(); ++i) {
-            if (used[i] || letters[i] != letter) continue;
-            engine::Sprite* tile = circle->getTileForLetterIndex(static_cast<int>(i));
-            if (!tile) continue;
-            const engine::Size size = tile->getContentSize();
-            points.push_back(tile->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
-            used[i] = true;
-            break;
-        }
-    if (points.empty()) return;
-    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
-    input->touchBegan(0, points.front());
-    for (const engine::Vec2& point : points) input->touchMoved(0, point);
-    input->touchEnded(0, points.back());
-}
+void swipe(const std::string& word) { capturetool::swipeAcross(game() ? game()->getGameGrid() : nullptr, word); }
 
 void swipeWord(std::size_t index) {
     if (!game()) return;
