@@ -13,6 +13,8 @@
 #include "core/ToastMessageView.h"
 #include "core/WaitPopupView.h"
 #include "data/LocalDBManager.h"
+#include "services/NotificationPopupView.h"
+#include "services/SettingsPopupView.h"
 #include "minigames/BuyHeartsPopupView.h"
 #include "minigames/GuessBirdView.h"
 #include "minigames/GuessWordView.h"
@@ -78,6 +80,8 @@ const ViewFactory kFactories[] = {
     {VIEW_GUESS_WORD, &makeView<GuessWordView>},
     {VIEW_GUESS_BIRD, &makeView<GuessBirdView>},
     {POPUP_BUY_HEARTS, &makeView<BuyHeartsPopupView>},
+    {POPUP_SETTINGS, &makeView<SettingsPopupView>},
+    {POPUP_NOTIFICATION, &makeView<NotificationPopupView>},
 };
 
 BaseView* (*factoryFor(_viewtypes type))() {
