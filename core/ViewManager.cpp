@@ -13,6 +13,8 @@
 #include "core/ToastMessageView.h"
 #include "core/WaitPopupView.h"
 #include "data/LocalDBManager.h"
+#include "services/NotificationPopupView.h"
+#include "services/SettingsPopupView.h"
 #include "minigames/BuyHeartsPopupView.h"
 #include "minigames/GuessBirdView.h"
 #include "minigames/GuessWordView.h"
@@ -98,6 +100,8 @@ const ViewFactory kFactories[] = {
     {POPUP_OPT_OUT, &makeView<OptOutPopupView>},
     {POPUP_EARN_COINS, &makeView<EarnCoinsPopupView>},
     {POPUP_CONSENT, &makeView<ConsentPopupView>},
+    {POPUP_SETTINGS, &makeView<SettingsPopupView>},
+    {POPUP_NOTIFICATION, &makeView<NotificationPopupView>},
 };
 
 BaseView* (*factoryFor(_viewtypes type))() {

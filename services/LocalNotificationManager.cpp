@@ -108,8 +108,15 @@ std::string LocalNotificationManager::GetDailyWordMeaningMessage(int index, std:
         "How do you use the word %s in speaking",
         "Did you hear the word %s from someone",
     };
-    char message[512];
-    std::snprintf(message, sizeof message, kTemplates[((index % 4) + 4) % 4], word.c_str());
+    const std::string pattern = kTemplates[((index % 4) + 4) % 4];
+    const size_t at = pattern.find("%s");
+    std::string message = pattern.substr(0, at) + word.c_str() + pattern.substr(at + 2);
+    // At most 511 bytes, cut at the last whole UTF-8 character: the Java side takes only valid text.
+    constexpr size_t kMaxBytes = 511;
+    if (message.size() <= kMaxBytes) return message;
+    size_t length = kMaxBytes;
+    while (length > 0 && (static_cast<unsigned char>(message[length]) & 0xC0) == 0x80) --length;
+    message.resize(length);
     return message;
 }
 

@@ -157,7 +157,8 @@ bool Application::launch() {
 
 bool Application::openURL(const std::string& url) {
     if (_openURLHandler) return _openURLHandler(url);
-    log("openURL: %s", url.c_str());
+    // Only the scheme: an address may carry the player's id or other personal fields.
+    log("openURL: %s", url.substr(0, url.find(':')).c_str());
     opened().push_back(url);
     if (realOpening() && hasOpenableScheme(url)) spawnOpener(url);
     return true;

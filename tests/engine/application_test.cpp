@@ -87,7 +87,8 @@ TEST(ApplicationOpenURL, RecordsByDefaultAndAHandlerTakesOver) {
     RecordingApp app;
     EXPECT_TRUE(app.openURL("https://example.org/a b"));
     EXPECT_EQ(driver.openedUrls(), std::vector<std::string>{"https://example.org/a b"});
-    EXPECT_EQ(driver.logCapture().count("openURL: https://example.org/a b"), 1u);
+    EXPECT_EQ(driver.logCapture().count("openURL: https"), 1u);
+    EXPECT_EQ(driver.logCapture().count("example.org"), 0u);
     std::string seen;
     app.setOpenURLHandler([&](const std::string& url) {
         seen = url;

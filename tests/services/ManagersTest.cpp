@@ -128,7 +128,17 @@ TEST_F(ServiceManagersTest, MessagesAreCutAndOnlyAndroidSchedules) {
     start(kNoon);
     LocalNotificationManager* plan = LocalNotificationManager::getInstance();
     EXPECT_EQ(plan->GetDailyWordMeaningMessage(6, "SPLENDID"), "How do you use the word SPLENDID in speaking");
-    EXPECT_EQ(plan->GetDailyWordMeaningMessage(3, std::string(600, 'a')).size(), 511u);
+    struct Cut {
+        std::string word;
+        size_t bytes;
+    };
+    // "Did you hear the word " is 22 bytes: a 2-byte character across byte 511 is left out whole.
+    for (const Cut& c : {Cut{std::string(600, 'a'), 511u}, Cut{std::string(488, 'a') + "\xC3\xA9" + "x", 510u},
+                         Cut{std::string(487, 'a') + "\xC3\xA9" + "x", 511u}}) {
+        const std::string message = plan->GetDailyWordMeaningMessage(3, c.word);
+        EXPECT_EQ(message.size(), c.bytes);
+        EXPECT_NE(static_cast<unsigned char>(message.back()), 0xC3u);
+    }
     gametest::RecordingReminders reminders;
     std::string id = "x", message = "m", extra;
     EXPECT_TRUE(plan->ScheduleNotification(id, 5, 0, message, extra, 42));

@@ -422,7 +422,7 @@ TEST_F(Bridges, RemindersAreKeptAndTheLaunchingOneIsDelivered) {
     EXPECT_NE(javatest::readFile(javatest::writableDir() + "notifications.properties").find("gallant"),
               std::string::npos);
 
-    callStatic<void>(kNotification, "launchFromReminder", "(Ljava/lang/String;)V", reminder.identifier);
+    ASSERT_TRUE(callStatic<bool>(kNotification, "launchFromReminder", "(Ljava/lang/String;)Z", reminder.identifier));
     EXPECT_EQ(Notifications::GetLaunchNotificationType(), Notifications::SourceLocalLaunch);
     syncJava();
     EXPECT_TRUE(launches.empty());

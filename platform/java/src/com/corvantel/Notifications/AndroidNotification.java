@@ -15,7 +15,8 @@ import java.util.UUID;
  * remote notification. The reminder that launched the app is delivered through OnRemoteNotification, as type
  * "eventWordNotify" with the reminder's data, from the callback thread once the launch type is asked for. After
  * Init the push token ("-Dlexavine.push.token", else one kept in the writable directory) arrives from the callback
- * thread after "-Dlexavine.push.tokenDelayMs" (100 ms by default).
+ * thread after "-Dlexavine.push.tokenDelayMs" (100 ms by default). "-Dlexavine.launch.reminder=<identifier>" starts the
+ * run as if from that stored reminder.
  */
 public class AndroidNotification {
     private static final String STORE = "notifications.properties";
@@ -23,7 +24,8 @@ public class AndroidNotification {
     private static final String[] FIELDS = {"title", "message", "subtitle", "data", "fire", "flag"};
 
     private static volatile AndroidNotification current;
-    private static String launchReminder;  // identifier, guarded by the class
+    private static String launchReminder;  // the launching reminder's data, guarded by the class
+    private static boolean launchAsked;    // guarded by the class
     private static String[] launchRemote;  // type and payload, guarded by the class
 
     public AndroidNotification() {
@@ -98,6 +100,10 @@ public class AndroidNotification {
         String reminder;
         String[] remote;
         synchronized (AndroidNotification.class) {
+            // A run started from a reminder ("-Dlexavine.launch.reminder=<identifier>") answers so once.
+            String asked = System.getProperty("lexavine.launch.reminder");
+            if (asked != null && !launchAsked) launchFromReminder(asked);
+            launchAsked = true;
             reminder = launchReminder;
             remote = launchRemote;
             launchReminder = null;
@@ -107,9 +113,8 @@ public class AndroidNotification {
             Desktop.later(0, () -> OnRemoteNotification(remote[0], remote[1]));
             return 2;
         }
-        String data = reminder == null ? null : take(reminder);
-        if (data == null) return 0;
-        Desktop.later(0, () -> OnRemoteNotification(WORD_NOTIFICATION, data));
+        if (reminder == null) return 0;
+        Desktop.later(0, () -> OnRemoteNotification(WORD_NOTIFICATION, reminder));
         return 1;
     }
 
@@ -146,9 +151,16 @@ public class AndroidNotification {
         AndroidNotificationSetAppBadge(0);
     }
 
-    /** Marks this run as launched from the stored reminder with this identifier. */
-    public static synchronized void launchFromReminder(String id) {
-        launchReminder = id;
+    /**
+     * Marks this run as launched from the stored reminder with this identifier: it fires now (and is gone, as on a
+     * device, so the start's erasing finds nothing), its data waiting for the launch-type question. False when no
+     * reminder has the identifier.
+     */
+    public static synchronized boolean launchFromReminder(String id) {
+        String data = take(id);
+        if (data == null) return false;
+        launchReminder = data;
+        return true;
     }
 
     /** Marks this run as launched from a remote notification. */
