@@ -24,6 +24,8 @@
 #include "play/GameLevelSubCompletedView.h"
 #include "play/GameView.h"
 #include "play/LevelManager.h"
+#include "rewards/BadgeView.h"
+#include "rewards/BadgesPopupView.h"
 #include "rewards/DailyRewardManager.h"
 #include "screens/FTUELaunchView.h"
 #include "screens/LoadingView.h"
@@ -78,6 +80,8 @@ const ViewFactory kFactories[] = {
     {VIEW_GUESS_WORD, &makeView<GuessWordView>},
     {VIEW_GUESS_BIRD, &makeView<GuessBirdView>},
     {POPUP_BUY_HEARTS, &makeView<BuyHeartsPopupView>},
+    {VIEW_BADGE, &makeView<BadgeView>},
+    {POPUP_BADGES, &makeView<BadgesPopupView>},
 };
 
 BaseView* (*factoryFor(_viewtypes type))() {

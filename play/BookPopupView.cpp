@@ -6,8 +6,8 @@
 #include "core/CustomMenuItemSprite.h"
 #include "core/FontManager.h"
 #include "core/GlobalSettingManager.h"
+#include "core/SharePicture.h"
 #include "core/ViewManager.h"
-#include "engine/io/FileUtils.h"
 #include "engine/render/Capture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -153,13 +153,7 @@ void BookPopupView::menuCallbackNativeShare(engine::Ref*) {
 }
 
 void BookPopupView::onTakeSnapShot(float) {
-    sharePicturePath.clear();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string folder = files->getWritablePath();
-    for (int i = 0; i < 100 && sharePicturePath.empty(); ++i) {
-        const std::string candidate = folder + "WordMeaning" + std::to_string(i) + ".png";
-        if (!files->isFileExist(candidate) || files->removeFile(candidate)) sharePicturePath = candidate;
-    }
+    sharePicturePath = PickSharePicturePath();
     if (sharePicturePath.empty()) {
         // No file to capture into: nothing will call back, so the popup must not stay locked.
         afterScreenShotCaptured(false, "");
