@@ -8,7 +8,6 @@
 #include "core/GlobalSettingManager.h"
 #include "core/SharePicture.h"
 #include "core/ViewManager.h"
-#include "engine/render/Capture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -16,7 +15,6 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "screens/LoginManager.h"
-#include "services/NativeShareHelper.h"
 
 namespace {
 const engine::Color4B kWhite(255, 255, 255, 255);
@@ -153,18 +151,8 @@ void BookPopupView::menuCallbackNativeShare(engine::Ref*) {
 }
 
 void BookPopupView::onTakeSnapShot(float) {
-    sharePicturePath = PickSharePicturePath();
-    if (sharePicturePath.empty()) {
-        // No file to capture into: nothing will call back, so the popup must not stay locked.
-        afterScreenShotCaptured(false, "");
-        return;
-    }
-    engine::utils::captureScreen(
-        [this](bool ok, const std::string& path) { afterScreenShotCaptured(ok, path); }, sharePicturePath);
+    CaptureSharePicture(sharePicturePath,
+                        [this](bool ok, const std::string& path) { afterScreenShotCaptured(ok, path); });
 }
 
-void BookPopupView::afterScreenShotCaptured(bool ok, std::string path) {
-    if (ok && !path.empty()) NativeShareHelper::getInstance()->ShareWordMeaning(path);
-    setCanClosePopup(true);
-    GlobalSettingManager::getInstance()->EnableToastMessage(true);
-}
+void BookPopupView::afterScreenShotCaptured(bool ok, std::string path) { ShareCapturedPicture(this, ok, path); }

@@ -38,8 +38,6 @@ const engine::Color4B kBlack(0, 0, 0, 255);
 const engine::Color4B kRedText(255, 0, 0, 255);
 const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kWhiteTint(255, 255, 255);
-// The last place of the content: the level map stands there instead of a puzzle.
-constexpr int kLastLevel = 65, kLastSublevel = 316;
 
 
 engine::Label* makeLabel(const std::string& text, float size, const engine::Color4B& colour, bool bold,
@@ -442,17 +440,8 @@ void BadgeView::onShowAdAndMovetoGameScreen() {
     onMovetoGameScreen();
 }
 
-void BadgeView::onMovetoGameScreen() {
-    int level = 0, sublevel = 0, childlevel = 0;
-    LevelManager::getInstance()->GetCurrentLevelData(level, sublevel, childlevel);
-    // At the end of the content there is no puzzle to start: the level map, as Play does.
-    if (level == kLastLevel && sublevel == kLastSublevel) {
-        ViewManager::GetInstance()->switchView(VIEW_LEVEL);
-        return;
-    }
-    EventSublevelChanged event(sublevel, childlevel);
-    EventManager::FireEvent(event);
-}
+// At the end of the content there is no puzzle to start: the level map opens, as Play does.
+void BadgeView::onMovetoGameScreen() { LevelManager::getInstance()->StartCurrentPuzzle(); }
 
 void BadgeView::IncrementBagdeProgressAndRevealBadge(const _BadgeData& badge) {
     animatedBadge = badge;

@@ -13,14 +13,12 @@
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
 #include "engine/base/Director.h"
-#include "engine/render/Capture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
 #include "screens/LoginManager.h"
-#include "services/NativeShareHelper.h"
 
 namespace {
 const engine::Color4B kWhite(255, 255, 255, 255);
@@ -181,21 +179,11 @@ void BadgesPopupView::menuCallbackNativeShare(engine::Ref*) {
 }
 
 void BadgesPopupView::onTakeSnapShot(float) {
-    sharePicturePath = PickSharePicturePath();
-    if (sharePicturePath.empty()) {
-        // No file to capture into: nothing will call back, so the popup must not stay locked.
-        afterScreenShotCaptured(false, "");
-        return;
-    }
-    engine::utils::captureScreen(
-        [this](bool ok, const std::string& path) { afterScreenShotCaptured(ok, path); }, sharePicturePath);
+    CaptureSharePicture(sharePicturePath,
+                        [this](bool ok, const std::string& path) { afterScreenShotCaptured(ok, path); });
 }
 
-void BadgesPopupView::afterScreenShotCaptured(bool ok, std::string path) {
-    if (ok && !path.empty()) NativeShareHelper::getInstance()->ShareWordMeaning(path);
-    setCanClosePopup(true);
-    GlobalSettingManager::getInstance()->EnableToastMessage(true);
-}
+void BadgesPopupView::afterScreenShotCaptured(bool ok, std::string path) { ShareCapturedPicture(this, ok, path); }
 
 void BadgesPopupView::menuCallFBShare(engine::Ref*) {
     if (GlobalSettingManager::getInstance()->GetLoginType() != LOGIN_FACEBOOK) {
