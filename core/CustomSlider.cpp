@@ -9,12 +9,12 @@ void CustomSlider::SetInnerColor(const engine::Color3B& color) {
     if (engine::Sprite* progress = getProgressBarRenderer()) progress->setColor(color);
 }
 
-CustomSlider* CustomSlider::createProgressBar() {
+CustomSlider* CustomSlider::createProgressBar(const char* barPicture, const char* progressPicture) {
     CustomSlider* bar = create();
     if (!bar) return nullptr;
     using Res = engine::ui::Widget::TextureResType;
-    bar->loadBarTexture("SublevelCompleteOuter.png", Res::PLIST);
-    bar->loadProgressBarTexture("SublevelCompleteInner.png", Res::PLIST);
+    bar->loadBarTexture(barPicture, Res::PLIST);
+    bar->loadProgressBarTexture(progressPicture, Res::PLIST);
     bar->loadSlidBallTextures("", "", "", Res::PLIST);
     bar->setMaxPercent(100);
     bar->setTouchEnabled(false);

@@ -6,9 +6,10 @@
 class CustomSlider : public engine::ui::Slider {
 public:
     static CustomSlider* create();
-    // The game's progress bar: "SublevelCompleteOuter.png" filled with "SublevelCompleteInner.png" in the
-    // bar colour, no thumb, 0 to 100 percent, not touchable.
-    static CustomSlider* createProgressBar();
+    // The game's progress bar: the bar picture filled with the progress picture in the bar colour, no thumb,
+    // 0 to 100 percent, not touchable.
+    static CustomSlider* createProgressBar(const char* bar = "SublevelCompleteOuter.png",
+                                           const char* progress = "SublevelCompleteInner.png");
     // Tints the progress picture; nothing when the slider has none.
     void SetInnerColor(const engine::Color3B& color);
 };

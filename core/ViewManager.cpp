@@ -28,6 +28,8 @@
 #include "play/GameView.h"
 #include "play/LevelManager.h"
 #include "play/NotifyBookPopupView.h"
+#include "rewards/BadgeView.h"
+#include "rewards/BadgesPopupView.h"
 #include "rewards/DailyRewardManager.h"
 #include "screens/FBConnectPopupView.h"
 #include "rewards/EarnCoinsPopupView.h"
@@ -102,6 +104,8 @@ const ViewFactory kFactories[] = {
     {POPUP_CONSENT, &makeView<ConsentPopupView>},
     {POPUP_SETTINGS, &makeView<SettingsPopupView>},
     {POPUP_NOTIFICATION, &makeView<NotificationPopupView>},
+    {VIEW_BADGE, &makeView<BadgeView>},
+    {POPUP_BADGES, &makeView<BadgesPopupView>},
 };
 
 BaseView* (*factoryFor(_viewtypes type))() {

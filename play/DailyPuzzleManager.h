@@ -3,9 +3,12 @@
 // stored puzzle carries today's key the stored series is re-dated to start today.
 #include <string>
 
-#include "data/GameData.h"
+#include <rapidjson/fwd.h>
 
-class DailyPuzzleManager {
+#include "data/GameData.h"
+#include "server/IRequestCallBack.h"
+
+class DailyPuzzleManager : public IRequestCallBack {
 public:
     static DailyPuzzleManager* getInstance();
     // Drops the instance; the next getInstance starts empty (test isolation).
@@ -29,6 +32,18 @@ public:
     void SetDailyPuzzleCompleted(std::string key);
     // One more badge day after a first solve; the badge is earned when its days are reached.
     void IncrementBadge();
+    // No request for the daily puzzle is sent: the server route stays dormant.
+    void SendDailyPuzzleRequest(std::string) {}
+
+    // Receiver of the daily-puzzle answer. The request layer hands the answer of a parsed daily-puzzle request
+    // to TakeDailyPuzzleAnswer; any other op is ignored.
+    void Callback(BaseNetworkOp* op, const void* userData) override;
+    // Reads the answer object into a fresh record, stores it (unless its date is stored already) and holds it.
+    // False, changing nothing, when the answer holds no valid daily puzzle.
+    bool TakeDailyPuzzleAnswer(const rapidjson::Value& answer);
+    // The reader of the daily-puzzle answer: every member present with its type, else false with nothing
+    // written. Fills the texts, counts and the two maps; the stored row gives the rest when it is loaded.
+    static bool ReadDailyPuzzleAnswer(const rapidjson::Value& answer, _GameData& out);
     bool IsLoaded() const { return loaded; }
     const std::string& GetDateKey() const { return dateKey; }
 

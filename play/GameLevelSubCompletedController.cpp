@@ -8,12 +8,6 @@
 #include "play/GameLevelSubCompletedView.h"
 #include "play/LevelManager.h"
 
-namespace {
-// The last place of the content: a puzzle started from here would run past it.
-constexpr int kLastLevel = 65;
-constexpr int kLastSublevel = 316;
-}  // namespace
-
 GameLevelSubCompletedController::GameLevelSubCompletedController(GameLevelSubCompletedView* view,
                                                                  GameLevelSubCompletedModel* model)
     : view(view), model(model) {
@@ -116,15 +110,6 @@ void GameLevelSubCompletedController::OnDailyPuzzleAlreadyCompleted(EventDailyPu
     view->LoadDailyPuzzleCompletedView();
 }
 
-void GameLevelSubCompletedController::MoveToNextGameLevel() {
-    int level = 1, sublevel = 1, childlevel = 1;
-    LevelManager::getInstance()->GetCurrentLevelData(level, sublevel, childlevel);
-    if (level == kLastLevel && sublevel == kLastSublevel) {
-        ViewManager::GetInstance()->switchView(VIEW_LEVEL);
-        return;
-    }
-    EventSublevelChanged event(sublevel, childlevel);
-    EventManager::FireEvent(event);
-}
+void GameLevelSubCompletedController::MoveToNextGameLevel() { LevelManager::getInstance()->StartCurrentPuzzle(); }
 
 void GameLevelSubCompletedController::MoveToNextAlreadyCompleteGameLevel() { MoveToNextGameLevel(); }

@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
 #include "server/SendIAPGrantActivityData.h"
 
@@ -88,4 +89,16 @@ void LevelManager::MoveToLaunchMenu(bool alreadySolved, int points, int stars) {
 
 void LevelManager::CheckReferGrantUser(int childlevel) {
     if (childlevel == kReferralChildlevel) SendIAPGrantActivityData::getInstance()->SendUserReferGrantData();
+}
+
+void LevelManager::StartCurrentPuzzle() {
+    int level = 1, sublevel = 1, childlevel = 1;
+    GetCurrentLevelData(level, sublevel, childlevel);
+    // The last place of the content: a puzzle started from here would run past it.
+    if (level == 65 && sublevel == 316) {
+        ViewManager::GetInstance()->switchView(VIEW_LEVEL);
+        return;
+    }
+    EventSublevelChanged event(sublevel, childlevel);
+    EventManager::FireEvent(event);
 }

@@ -18,6 +18,9 @@ public:
     void MoveNextSubLevel(int playedChildlevel, int points, int stars);
     // Daily puzzle: announces a first solve or a replay; the position is not touched.
     void MoveToLaunchMenu(bool alreadySolved, int points, int stars);
+    // Starts the puzzle of the stored position (EventSublevelChanged); at level 65, sublevel 316, the end of the
+    // content, opens the level map instead.
+    void StartCurrentPuzzle();
     // The referral report after childlevel 12.
     void CheckReferGrantUser(int childlevel);
     // Level 65 with sublevel 316 is the end of the content: no puzzle is started from there.
