@@ -3,7 +3,7 @@
 # Warnings are errors in our own code.
 function(lexavine_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
-  if(LEXAVINE_SANITIZE)
+  if(LEXAVINE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # The sanitizers' instrumentation makes GCC's flow warnings fire inside the standard library.
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds)
   endif()
