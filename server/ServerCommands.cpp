@@ -1,6 +1,5 @@
 #include "server/ServerCommands.h"
 
-#include <rapidjson/document.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,6 +9,7 @@
 #include "data/EconomyManager.h"
 #include "data/EventEconomyChanged.h"
 #include "data/LocalDBManager.h"
+#include "server/JsonParse.h"
 
 namespace {
 
@@ -65,21 +65,16 @@ bool GlobalCommands::Execute() {
 
 void GlobalCommands::ChangeSublevel() {
     if (_command.data.empty()) return;
-    rapidjson::Document document;
-    // The text comes from the server: an iterative parse keeps deep nesting off the call stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(_command.data.c_str(), _command.data.size());
-    if (document.HasParseError() || !document.IsObject()) return;
+    nlohmann::json document;
+    if (!ParseJson(_command.data, document) || !document.is_object()) return;
     static const char* const kMembers[] = {"level",     "sublevel",  "word",         "listofwords",
                                            "numofrows", "numofcols", "numberofwords"};
     // Every member is read as text; one of another JSON type rejects the command like a missing one.
     for (const char* member : kMembers) {
-        auto found = document.FindMember(member);
-        if (found == document.MemberEnd() || !found->value.IsString()) return;
+        auto found = document.find(member);
+        if (found == document.end() || !found->is_string()) return;
     }
-    auto text = [&document](const char* member) {
-        const rapidjson::Value& value = document[member];
-        return std::string(value.GetString(), value.GetStringLength());
-    };
+    auto text = [&document](const char* member) { return document.find(member)->get_ref<const std::string&>(); };
     _SublevelGameData sublevel;
     sublevel.level = text("level");
     sublevel.sublevel = text("sublevel");
