@@ -1,60 +1,100 @@
-// lexavine: the desktop program, running the game. Options:
-//   --frame WxH (alias --size)  frame size in pixels, e.g. 1080x1920, 1536x2048, 1200x1920, 1080x2340
-//   --window-scale F             show the window smaller (same frame size)
-//   --resources DIR, --writable DIR
-//   --offscreen                  no window or display: the software renderer
-//   --frames N, --capture FILE.png, --capture-every N --capture-dir D, --fixed-dt, --classpath P
-//   --input-script FILE          automation (see engine/backend/sdl/InputScript.h)
+// lexavine: the desktop program, running the game. `lexavine --help` lists the options.
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "app/Options.h"
 #include "core/GameApplication.h"
 #include "engine/backend/sdl/InputScript.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
-#include "engine/base/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JvmHost.h"
+#include "engine/render/Capture.h"
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "lexavine: %s\n", message.c_str());
+    return 2;
+}
+
+// Script captures are counted so that a `quit` right after one waits until it is written, and a failed one
+// shows in the exit status.
+struct CaptureCount {
+    int pending = 0;
+    int failed = 0;
+};
+
+// Frames a `quit` waits for outstanding captures (the game may be in the background and draw nothing).
+constexpr int kQuitGraceFrames = 3;
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    // Our own options first; the rest goes to the engine's parser.
-    std::vector<const char*> engineArgs{argv[0]};
-    std::string scriptPath;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--input-script" && i + 1 < argc) {
-            scriptPath = argv[++i];
-        } else if (arg == "--frame") {
-            engineArgs.push_back("--size");
-        } else {
-            engineArgs.push_back(argv[i]);
-        }
-    }
-    engine::RunOptions options;
+    lexavine_app::ProgramOptions program;
     std::string error;
-    if (!engine::RunOptions::parse(int(engineArgs.size()), engineArgs.data(), options, error)) {
-        std::fprintf(stderr, "lexavine: %s\n", error.c_str());
-        return 2;
+    if (!lexavine_app::parseOptions(argc, argv, program, error)) return fail(error);
+    if (program.help) {
+        std::fputs(lexavine_app::helpText().c_str(), stdout);
+        return 0;
     }
+    engine::RunOptions& options = program.run;
+    auto* files = engine::FileUtils::getInstance();
+
     // Run from the build tree: its resources and our Java classes, unless given.
-    if (options.resourceRoot.empty() && engine::FileUtils::getInstance()->isDirectoryExist(LEXAVINE_DEFAULT_RESOURCES))
+    const bool resourcesGiven = !options.resourceRoot.empty();
+    if (!resourcesGiven && files->isDirectoryExist(LEXAVINE_DEFAULT_RESOURCES))
         options.resourceRoot = LEXAVINE_DEFAULT_RESOURCES;
-    if (options.classPath.empty() && engine::FileUtils::getInstance()->isFileExist(LEXAVINE_DEFAULT_CLASSPATH))
+    if (options.classPath.empty() && files->isFileExist(LEXAVINE_DEFAULT_CLASSPATH))
         options.classPath = LEXAVINE_DEFAULT_CLASSPATH;
+    const std::string root = options.resourceRoot.empty() ? files->getDefaultResourceRootPath() : options.resourceRoot;
+    if (!lexavine_app::checkResources(root, resourcesGiven, error)) return fail(error);
+
+    // Loaded before the writable folder is made, so a bad script leaves nothing behind either.
+    engine::sdl::InputScript script;
+    if (!program.scriptPath.empty() && !script.loadFile(program.scriptPath, error))
+        return fail("--input-script " + program.scriptPath + ": " + error);
+
+    const bool writableGiven = !options.writablePath.empty();
+    if (!writableGiven) options.writablePath = files->getWritablePathSetting();
+    if (!lexavine_app::checkCaptureTargets(options, error)) return fail(error);
+    if (!lexavine_app::checkWritable(options.writablePath, writableGiven, error)) return fail(error);
+    if (!lexavine_app::makeCaptureFolders(options, error)) return fail(error);
+
     engine::JvmHost::installRunHook();
     auto& backend = engine::sdl::install();
-    engine::sdl::InputScript script;
-    if (!scriptPath.empty()) {
-        if (!script.loadFile(scriptPath, error)) {
-            std::fprintf(stderr, "lexavine: input script %s: %s\n", scriptPath.c_str(), error.c_str());
-            return 2;
-        }
+    CaptureCount captures;
+    if (!program.scriptPath.empty()) {
         auto actions = engine::sdl::InputScript::Actions::forEngine();
-        backend.setBetweenFrames([&script, actions](double dt) { script.advance(dt, actions); });
+        actions.capture = [&captures](const std::string& file) {
+            ++captures.pending;
+            engine::utils::captureScreen(
+                [&captures](bool ok, const std::string& path) {
+                    --captures.pending;
+                    if (ok) {
+                        engine::log("input script: captured %s", path.c_str());
+                    } else {
+                        ++captures.failed;
+                        std::fprintf(stderr, "lexavine: the capture %s could not be written\n", path.c_str());
+                    }
+                },
+                file);
+        };
+        // A quit right after a capture ends once the capture's frame is written.
+        auto quitting = std::make_shared<int>(-1);  // frames waited, -1: no quit asked
+        actions.quit = [quitting] { *quitting = 0; };
+        backend.setBetweenFrames([&script, &captures, actions, quitting](double dt) {
+            if (*quitting < 0) script.advance(dt, actions);
+            if (*quitting >= 0 && (captures.pending == 0 || (*quitting)++ >= kQuitGraceFrames))
+                engine::Director::getInstance()->end();
+        });
     }
     GameApplication app;
-    return app.run(options);
+    int status = app.run(options);
+    // Whatever is still asked for when the loop ends is written by the director's end; a failure shows here.
+    if (status == 0 && captures.failed > 0) status = 1;
+    return status;
 }

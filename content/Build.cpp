@@ -145,15 +145,19 @@ BuildResult buildTemplate(const BuildOptions& options, const std::string& outPat
     result.digest = digest(back);
 
     std::ostringstream pictures;
-    pictures << "file\tkind\tseed\n";
+    // The asset tool draws each picture from its row: a place's scene by its kind, a badge by its name.
+    pictures << "file\tkind\tseed\tname\n";
     std::map<std::string, std::string> kindOf;
     for (const auto& [kind, list] : sources->placesByKind)
         for (const Place& p : list) kindOf.emplace(p.name, kind);
     const Table& place = *model.find("Place");
-    for (const Row& r : place.rows)
-        pictures << r[place.col("Img")].s << "\t" << kindOf[r[place.col("Place")].s] << "\t" << r[0].i << "\n";
+    for (const Row& r : place.rows) {
+        const std::string& name = r[place.col("Place")].s;
+        pictures << r[place.col("Img")].s << "\t" << kindOf[name] << "\t" << r[0].i << "\t" << name << "\n";
+    }
     const Table& badges = *model.find("Badges");
-    for (const Row& r : badges.rows) pictures << r[badges.col("Image")].s << "\tbadge\t" << r[0].i << "\n";
+    for (const Row& r : badges.rows)
+        pictures << r[badges.col("Image")].s << "\tbadge\t" << r[0].i << "\t" << r[badges.col("Name")].s << "\n";
     const std::string dir = directoryOf(outPath);
     if (std::rename(tmp.c_str(), outPath.c_str()) != 0) return writeFailed("cannot rename the template to " + outPath);
     if (!writeText(dir + "/pictures.tsv", pictures.str()) || !writeText(outPath + ".digest", result.digest + "\n")) {

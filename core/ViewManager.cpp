@@ -13,6 +13,9 @@
 #include "core/ToastMessageView.h"
 #include "core/WaitPopupView.h"
 #include "data/LocalDBManager.h"
+#include "minigames/BuyHeartsPopupView.h"
+#include "minigames/GuessBirdView.h"
+#include "minigames/GuessWordView.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
@@ -66,6 +69,9 @@ const ViewFactory kFactories[] = {
     {VIEW_FTUE_LAUNCH, &makeView<FTUELaunchView>},
     {POPUP_WAIT, &makeView<WaitPopupView>},
     {POPUP_MESSAGE, &makeView<MessagePopupView>},
+    {VIEW_GUESS_WORD, &makeView<GuessWordView>},
+    {VIEW_GUESS_BIRD, &makeView<GuessBirdView>},
+    {POPUP_BUY_HEARTS, &makeView<BuyHeartsPopupView>},
 };
 
 BaseView* (*factoryFor(_viewtypes type))() {

@@ -8,7 +8,10 @@
 #include "data/EventEconomyChanged.h"
 #include "data/LocalDBManager.h"
 #include "data/PropertyManager.h"
+#include "core/EventManager.h"
+#include "core/GlobalSettingManager.h"
 #include "engine/base/Clock.h"
+#include "services/FirebaseEventsManager.h"
 
 namespace {
 constexpr int kTimerRow = 1, kTimerColumn = 4;
@@ -64,6 +67,31 @@ void FreeHeartManager::Initialize() {
     EconomyManager::getInstance()->IncrementWheels(grant, true);
     // The time beyond the granted periods is dropped: a new period starts now unless the cap is reached.
     setTimer(held + grant >= kHeartCap ? 0 : now);
+}
+
+void FreeHeartManager::GrantHeartForTimerClocked() {
+    _UserDetails details{};
+    LocalDBManager::getInstance()->getUserDetails(details);
+    const int held = details.Wheels;
+    if (held >= kHeartCap) {
+        setTimer(0);
+        return;
+    }
+    int64_t now = engine::clock().nowSeconds();
+    bool credited = EconomyManager::getInstance()->IncrementWheels(1, true);
+    setTimer(held + 1 >= kHeartCap ? 0 : now);
+    // Only a heart that was stored is announced.
+    if (!credited) return;
+    const std::string title = "Heart Reward", message = "1 Hearts have been credited";
+    EventEconomyChanged event(ECONOMY_CHANGED_HEARTS, title, message);
+    EventManager::FireEvent(event);
+    FirebaseEventsManager::LogEarnedIAP("HeartWaitCompleted", "Hearts", 1, 0);
+    GlobalSettingManager::getInstance()->ShowToastMessage(title, message);
+}
+
+void FreeHeartManager::StartHeartForTimerClocking() {
+    if (_timerStart != 0) return;
+    setTimer(engine::clock().nowSeconds());
 }
 
 void FreeHeartManager::OnEconomyChanged(EventEconomyChanged*) {

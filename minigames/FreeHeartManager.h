@@ -16,6 +16,11 @@ public:
     void Initialize();
     // Start of the running period in epoch seconds; 0 when stopped.
     int64_t getCurrentHeartTimer() const { return _timerStart; }
+    // The heart of an ended period (the hearts popup's countdown reached 0): one heart below the cap, then a new
+    // period from now, or the timer stopped at the cap.
+    void GrantHeartForTimerClocked();
+    // Starts a period from now when the timer is stopped (a mini-game ran out of hearts).
+    void StartHeartForTimerClocking();
     // Stops the timer once the player holds 3 or more hearts.
     void OnEconomyChanged(EventEconomyChanged* event);
 

@@ -46,10 +46,15 @@ bool LoadingView::init() {
     engine::Sprite* logo = engine::Sprite::createWithSpriteFrameName("AppLogo.png");
     engine::Sprite* measure = engine::Sprite::createWithSpriteFrameName("Settings.png");
     if (logo && measure) {
-        float y = window.height - measure->getContentSize().height - logo->getContentSize().height / 2 -
-                  1.5f * margin - extra;
+        // The logo's picture is sized for the result screen, whose needs differ widely between layout classes
+        // (from a third of the width to nearly all of it); here it takes the same share of the screen in all.
+        const float visibleWidth = engine::Director::getInstance()->getVisibleSize().width;
+        logo->setScale(kLogoWidthShare * visibleWidth / logo->getContentSize().width);
+        const float logoHeight = logo->getContentSize().height * logo->getScale();
+        float y = window.height - measure->getContentSize().height - logoHeight / 2 - 1.5f * margin - extra;
         logo->setPosition(engine::Vec2(window.width / 2, y));
         addChild(logo);
+        _logo = logo;
     }
     _progressBar = CustomSlider::create();
     if (_progressBar) {
@@ -147,5 +152,7 @@ void LoadingView::OnInternetAvailable(EventInternetAvailable*) {
     settings->SetShowNoInternet(false);
     views->PerformSceneLoadingTasks();
 }
+
+engine::Node* LoadingView::getProgressBar() const { return _progressBar; }
 
 int LoadingView::getBarPercent() const { return _progressBar ? _progressBar->getPercent() : -1; }

@@ -8,9 +8,15 @@
 class CustomSlider;
 class EventGuestPerformDailyTasks;
 class EventInternetAvailable;
+namespace engine {
+class Sprite;
+}
 
 class LoadingView : public BaseView {
 public:
+    // The logo's width as a share of the visible width, the same in every layout class.
+    static constexpr float kLogoWidthShare = 0.56f;
+
     LoadingView();
     ~LoadingView() override;
 
@@ -33,8 +39,11 @@ public:
 
     int getBarPercent() const;
     int getStepCounter() const { return _stepCounter; }
+    engine::Sprite* getLogo() const { return _logo; }
+    engine::Node* getProgressBar() const;
 
 private:
     CustomSlider* _progressBar = nullptr;
+    engine::Sprite* _logo = nullptr;
     int _stepCounter = 0;
 };

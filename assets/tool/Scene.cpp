@@ -2,9 +2,12 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
+#include "assets/tool/Creatures.h"
 #include "assets/tool/Draw.h"
+#include "assets/tool/Pictures.h"
 #include "assets/tool/Recipes.h"
 
 namespace assetgen {
@@ -138,25 +141,31 @@ void tree(cairo_t* cr, double x, double ground, double size, Col c, bool pine) {
   cairo_fill(cr);
 }
 
+// Screens scale a background to cover their design size, which cuts up to 9 % of its width off each side (SSD)
+// and up to 13 % of its height off the top (HD): the vines hang inside that margin and long enough to show in
+// every layout class.
+constexpr double kSideCut = 0.1;
+
 void vines(cairo_t* cr, double w, double h, Col c, Rng& rng) {
+  const double u = std::min(w, h);  // stem and leaves keep their size on wide panoramas
   for (int side = 0; side < 2; ++side) {
     if (rng.uniform() < 0.35) continue;
-    double x0 = side ? w : 0;
-    double len = h * rng.range(0.18, 0.35);
+    double x0 = side ? w * (1 - kSideCut) : w * kSideCut;
+    double len = h * rng.range(0.3, 0.45);
     cairo_new_path(cr);
     cairo_move_to(cr, x0, 0);
     double dir = side ? -1 : 1;
-    cairo_curve_to(cr, x0 + dir * w * 0.12, len * 0.3, x0 + dir * w * 0.02, len * 0.7, x0 + dir * w * 0.1, len);
+    cairo_curve_to(cr, x0 + dir * u * 0.12, len * 0.3, x0 + dir * u * 0.02, len * 0.7, x0 + dir * u * 0.1, len);
     setCol(cr, c);
-    cairo_set_line_width(cr, w * 0.012);
+    cairo_set_line_width(cr, u * 0.012);
     cairo_stroke(cr);
     for (int i = 1; i < 7; ++i) {
       double t = i / 7.0;
-      double lx = x0 + dir * w * (0.06 + 0.04 * std::sin(t * 6)), ly = len * t;
+      double lx = x0 + dir * u * (0.06 + 0.04 * std::sin(t * 6)), ly = len * t;
       cairo_save(cr);
       cairo_translate(cr, lx, ly);
       cairo_rotate(cr, (i % 2 ? 0.6 : 2.5) * dir);
-      cairo_scale(cr, w * 0.035, w * 0.016);
+      cairo_scale(cr, u * 0.035, u * 0.016);
       cairo_arc(cr, 1, 0, 1, 0, 2 * M_PI);
       cairo_restore(cr);
       cairo_fill(cr);
@@ -203,8 +212,8 @@ void paintScene(cairo_t* cr, double w, double h, uint64_t seed, Place kind, Seas
     }
     cairo_fill(cr);
   }
-  // Sun or moon with a glow.
-  double sx = rng.range(0.15, 0.85) * w, sy = rng.range(0.1, 0.32) * h, sr = unit * rng.range(0.06, 0.1);
+  // Sun or moon with a glow, below the band the screens give their logo (the top 30 % of the picture).
+  double sx = rng.range(0.15, 0.85) * w, sy = rng.range(0.37, 0.45) * h, sr = unit * rng.range(0.06, 0.1);
   cairo_pattern_t* glow = cairo_pattern_create_radial(sx, sy, sr, sx, sy, sr * 4);
   cairo_pattern_add_color_stop_rgba(glow, 0, l.sun.r, l.sun.g, l.sun.b, 0.45);
   cairo_pattern_add_color_stop_rgba(glow, 1, l.sun.r, l.sun.g, l.sun.b, 0);
@@ -508,26 +517,60 @@ void creature(cairo_t* cr, int id, double cx, double cy, double s, Col disc) {
   cairo_restore(cr);
 }
 
-Place kindOf(uint64_t seed) { return static_cast<Place>(Rng(seed * 7919 + 17).pick(kPlaceKinds)); }
+// The name's first letter, white with an ink outline, inside a ring of stars whose count and turn tell apart the
+// badges that share the letter and the disc colour.
+void letterEmblem(cairo_t* cr, const std::string& letter, double cx, double cy, double r, int variant) {
+  const int stars = 5 + (variant / 12) % 4;
+  const double turn = (variant % 12) * 0.37;
+  setCol(cr, withAlpha(palette("cream"), 0.9));
+  for (int i = 0; i < stars; ++i) {
+    const double ang = turn + i * 2 * M_PI / stars;
+    starPath(cr, cx + r * 0.6 * std::cos(ang), cy + r * 0.6 * std::sin(ang), r * 0.09, 0.45, ang);
+    cairo_fill(cr);
+  }
+  drawText(cr, letter, cx, cy, r * 0.95, {1, 1, 1, 1}, kInk, r * 0.05);
+}
+
+// In the order of the Place enum, as the content tool names them.
+const char* const kPlaceNames[kPlaceKinds] = {"city", "mountain", "river", "lake",   "island",
+                                              "park", "falls",    "canyon", "desert", "sea"};
+
+Place placeOf(const Asset& a) {
+  const std::string named = a.param("place");
+  for (int i = 0; i < kPlaceKinds; ++i)
+    if (named == kPlaceNames[i]) return static_cast<Place>(i);
+  if (!named.empty()) throw std::runtime_error(a.name + ": unknown place kind " + named);
+  // Not a place of the template (or no picture table): a kind of its own from the seed.
+  const int seed = static_cast<int>(a.num("seed", 1));
+  if (a.num("panorama", 0) != 0) return static_cast<Place>((seed * 3) % kPlaceKinds);
+  return static_cast<Place>(Rng(static_cast<uint64_t>(seed) * 7919 + 17).pick(kPlaceKinds));
+}
 
 }  // namespace
 
+std::string sceneKindOf(const Asset& a) { return kPlaceNames[static_cast<int>(placeOf(a))]; }
+
 void drawScene(cairo_t* cr, const Asset& a, int w, int h) {
   int seed = static_cast<int>(a.num("seed", 1));
-  bool panorama = a.num("panorama", 0) != 0;
   uint64_t key = fnv1a(a.name);
   Rng rng(key);
   Daytime time = static_cast<Daytime>(rng.pick(10) < 6 ? 0 : 1 + rng.pick(3));
-  Place kind = panorama ? static_cast<Place>((seed * 3) % kPlaceKinds) : kindOf(static_cast<uint64_t>(seed));
-  paintScene(cr, w, h, key, kind, seasonOf(a, seed), time);
+  paintScene(cr, w, h, key, placeOf(a), seasonOf(a, seed), time);
 }
 
 void drawBadge(cairo_t* cr, const Asset& a, int w, int h) {
   static const uint32_t discs[] = {0x2E7D4F, 0x4AA3DF, 0x5B2A6E, 0xA23E7A, 0xF0704A, 0xD64541,
                                    0x1F4D36, 0x3B7FD0, 0xB7791F, 0x2F6B5A, 0x6BBF59, 0x8E44AD};
   int id = static_cast<int>(a.num("id", 1));
+  // With the template's badge name: its creature, or its first letter; badges of one emblem take their
+  // colours in turn (5 is prime to 12, so twelve of them never repeat one).
+  const std::string name = a.param("name");
+  const std::string emblem = name.empty() ? std::string() : badgeEmblemOf(name);
+  const int variant = static_cast<int>(a.num("variant", 0));
+  const std::string key = emblem.empty() ? "letter " + name.substr(0, 1) : emblem;
+  const int colour = name.empty() ? (id * 5) % 12 : static_cast<int>((fnv1a(key) + variant * 5u) % 12);
   double s = std::min(w, h), cx = w / 2.0, cy = h / 2.0, r = s / 2 - styleMargin(s);
-  Col disc = hex(discs[(id * 5) % 12]);
+  Col disc = hex(discs[colour]);
   Style st;
   styledGradient(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * M_PI); }, palette("gold"), palette("gold-dark"), s, st);
   cairo_new_path(cr);
@@ -550,7 +593,28 @@ void drawBadge(cairo_t* cr, const Asset& a, int w, int h) {
     cairo_arc(cr, cx + r * 0.76 * std::cos(ang), cy + r * 0.76 * std::sin(ang), s * 0.008, 0, 2 * M_PI);
   }
   cairo_fill(cr);
-  creature(cr, id, cx, cy, r * 1.35, disc);
+  if (name.empty()) {
+    creature(cr, id, cx, cy, r * 1.35, disc);  // no picture table: a creature from the number
+  } else if (!emblem.empty()) {
+    drawCreatureEmblem(cr, emblem, cx, cy, r * 1.2, variant);
+  } else {
+    letterEmblem(cr, name.substr(0, 1), cx, cy, r, variant);
+  }
+}
+
+PromoLayout promoLayout(int w, int h, size_t letters) {
+  PromoLayout out;
+  const double margin = w * 0.04, n = static_cast<double>(letters);
+  out.buttonR = h * 0.2;
+  out.buttonX = w - margin - out.buttonR;
+  out.buttonY = h * 0.5;
+  // The tiles (18 % gaps, alternately raised and lowered by 8 %) fill the room left of the button.
+  const double room = out.buttonX - out.buttonR - 2 * margin;
+  const double t = std::min(h * 0.3, room / (n + (n - 1) * 0.18)), gap = t * 0.18;
+  const double total = n * t + (n - 1) * gap;
+  const double x0 = margin + (room - total) / 2, y0 = h * 0.5 - t / 2;
+  for (size_t i = 0; i < letters; ++i) out.tiles.push_back({x0 + i * (t + gap), y0 + (i % 2 ? t * 0.08 : -t * 0.08), t, t});
+  return out;
 }
 
 void drawPromo(cairo_t* cr, const Asset& a, int w, int h) {
@@ -558,15 +622,14 @@ void drawPromo(cairo_t* cr, const Asset& a, int w, int h) {
   paintScene(cr, w, h, key, Place::Sea, Season::None, Daytime::Dusk);
   // Letter tiles across the sunset and a play button.
   const std::string letters = "WORDS";
-  double t = h * 0.3, gap = t * 0.18;
-  double total = letters.size() * t + (letters.size() - 1) * gap;
-  double x0 = w * 0.42 - total / 2, y0 = h * 0.5 - t / 2;
+  const PromoLayout layout = promoLayout(w, h, letters.size());
   for (size_t i = 0; i < letters.size(); ++i) {
-    Box b{x0 + i * (t + gap), y0 + (i % 2 ? t * 0.08 : -t * 0.08), t, t};
+    const Box& b = layout.tiles[i];
+    const double t = b.w;
     styled(cr, [&](cairo_t* c) { roundRect(c, b, t * 0.18); }, palette("cream"), t);
     drawText(cr, std::string(1, letters[i]), b.cx(), b.cy(), t * 0.62, palette("moss"), kInk, 0);
   }
-  double pr = h * 0.2, px = w * 0.84, py = h * 0.5;
+  const double pr = layout.buttonR, px = layout.buttonX, py = layout.buttonY;
   styled(cr, [&](cairo_t* c) { cairo_arc(c, px, py, pr, 0, 2 * M_PI); }, palette("gold"), pr * 2);
   drawGlyph(cr, "play", {px - pr * 0.6, py - pr * 0.6, pr * 1.2, pr * 1.2}, {1, 1, 1, 1}, palette("gold"), pr * 0.04);
 }

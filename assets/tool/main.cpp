@@ -1,6 +1,6 @@
 // assetgen: draws, packs, synthesises and copies every packaged asset named by the manifest.
 //   assetgen --manifest assets/manifest.txt --out <Resources> [-jN] [--classes hd,sd,mid,ssd]
-//            [--contact-sheet <dir>]
+//            [--contact-sheet <dir>] [--pictures <pictures.tsv>]
 #include <cairo.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "assets/tool/Manifest.h"
 #include "assets/tool/Pack.h"
 #include "assets/tool/Particles.h"
+#include "assets/tool/Pictures.h"
 #include "assets/tool/Recipes.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +33,7 @@ using namespace assetgen;
 namespace {
 
 struct Options {
-  std::string manifest, out, contactDir;
+  std::string manifest, out, contactDir, pictures;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   std::vector<int> classes = {0, 1, 2, 3};
 };
@@ -48,6 +49,7 @@ Options parseArgs(int argc, char** argv) {
     if (a == "--manifest") o.manifest = value();
     else if (a == "--out") o.out = value();
     else if (a == "--contact-sheet") o.contactDir = value();
+    else if (a == "--pictures") o.pictures = value();
     else if (a.rfind("-j", 0) == 0) o.jobs = static_cast<unsigned>(std::max(1, std::stoi(a.size() > 2 ? a.substr(2) : value())));
     else if (a == "--classes") {
       o.classes.clear();
@@ -60,7 +62,7 @@ Options parseArgs(int argc, char** argv) {
       }
     } else throw std::runtime_error("unknown argument " + a);
   }
-  if (o.manifest.empty() || o.out.empty()) throw std::runtime_error("usage: assetgen --manifest FILE --out DIR [-jN] [--classes LIST] [--contact-sheet DIR]");
+  if (o.manifest.empty() || o.out.empty()) throw std::runtime_error("usage: assetgen --manifest FILE --out DIR [-jN] [--classes LIST] [--contact-sheet DIR] [--pictures FILE]");
   return o;
 }
 
@@ -358,6 +360,8 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     Options opt = parseArgs(argc, argv);
     Manifest m = loadManifest(opt.manifest);
+    // The template's picture table decides what its places and badges show.
+    if (!opt.pictures.empty()) applyPictureTable(m, loadPictureTable(opt.pictures));
     initFonts(fontByRole(m, "display"), fontByRole(m, "ui"));
     Generator(opt, m).run();
     releaseFonts();

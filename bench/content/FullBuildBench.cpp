@@ -2,7 +2,7 @@
 // self-checking the full template (target: at most 10 s on one core in all).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "content/Build.h"
@@ -18,15 +18,17 @@ BENCHMARK(BM_LoadWordNet)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_FullTemplate(benchmark::State& state) {
     content::BuildOptions options;
     options.key = content::kTestPassphrase;
-    const std::string path = "/tmp/lexavine-content-bench-CDB.db";
+    // Its own folder in the build tree: the template writes pictures.tsv and a digest beside itself.
+    const std::string dir = LEXAVINE_BENCH_DIR "/full-template";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/CDB.db";
     content::loadSources(options.sources);  // the sources are cached per process; measured above
     for (auto _ : state) {
         content::BuildResult r = content::buildTemplate(options, path);
         if (r.status != content::kBuildOk) state.SkipWithError(r.error.c_str());
     }
-    std::remove(path.c_str());
-    std::remove((path + ".digest").c_str());
-    std::remove("/tmp/pictures.tsv");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_FullTemplate)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -20,6 +20,7 @@ Director*& instance() {
 
 constexpr int kEndHook = -1;
 constexpr int kResetHook = -2;
+constexpr int kEndingHook = -3;
 
 struct HookEntry {
     int id;
@@ -130,6 +131,7 @@ void Director::end() {
 void Director::finishEnd() {
     _ended = true;
     _endPending = false;
+    runPhase(kEndingHook);
     _eventDispatcher->cancelAllTouches();
     if (Scene* scene = _runningScene) {
         _runningScene = nullptr;
@@ -181,6 +183,7 @@ void Director::visit() {
 
 int Director::addFrameHook(Phase phase, Hook hook) { return addHook(static_cast<int>(phase), std::move(hook)); }
 int Director::addEndHook(Hook hook) { return addHook(kEndHook, std::move(hook)); }
+int Director::addEndingHook(Hook hook) { return addHook(kEndingHook, std::move(hook)); }
 int Director::addResetHook(Hook hook) { return addHook(kResetHook, std::move(hook)); }
 
 void Director::removeHook(int id) {

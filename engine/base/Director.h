@@ -78,6 +78,8 @@ public:
     int addFrameHook(Phase phase, Hook hook);
     // Runs once when end() takes effect (and on reset).
     int addEndHook(Hook hook);
+    // The same moment, but before the running scene is released: work that may still call into the scene.
+    int addEndingHook(Hook hook);
     // Runs on every reset(), after the director is rebuilt: modules drop their per-run state (caches, players).
     int addResetHook(Hook hook);
     void removeHook(int id);

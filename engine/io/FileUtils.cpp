@@ -130,6 +130,11 @@ std::string FileUtils::getWritablePath() const {
     return _writablePath;
 }
 
+std::string FileUtils::getWritablePathSetting() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _writablePath;
+}
+
 void FileUtils::setWritablePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(_mutex);
     _writablePath = withSlash(path);

@@ -32,6 +32,8 @@ public:
 
     // Ends with "/"; created when first asked for. Default $XDG_DATA_HOME/lexavine/, else ~/.local/share/lexavine/.
     std::string getWritablePath() const;
+    // The same path without creating the folder (a program checks it before anything is written).
+    std::string getWritablePathSetting() const;
     void setWritablePath(const std::string& path);
 
     static bool isAbsolutePath(const std::string& path);

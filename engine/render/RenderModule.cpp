@@ -91,6 +91,12 @@ void hookRenderModule() {
     auto* director = Director::getInstance();
     director->addFrameHook(Director::Phase::StepBegin, answerCaptures);
     director->addFrameHook(Director::Phase::AfterRender, writePendingCaptures);
+    // Captures asked for after the last drawn frame get that frame: an end never drops one. Their callbacks run
+    // while the scene that asked may still be there.
+    director->addEndingHook([] {
+        writePendingCaptures();
+        answerCaptures();
+    });
     director->addResetHook(resetRenderModule);
 }
 

@@ -6,7 +6,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
+#include "content/Store.h"
 #include "engine/io/FileUtils.h"
+#include "lexavine/DbPassphrase.h"
 
 namespace assettest {
 
@@ -41,6 +45,17 @@ void expand(const std::string& line, std::vector<std::string>& out) {
 }  // namespace
 
 std::string resourcesRoot() { return env("LEXAVINE_RESOURCES", LEXAVINE_RESOURCES_BUILD_DIR); }
+
+const content::Model& templateModel() {
+  static const content::Model model = [] {
+    content::Model m;
+    std::string error;
+    const std::string key(lexavine::kDbPassphrase, lexavine::kDbPassphraseLength);
+    if (!content::readModel(resourcesRoot() + "/CDB.db", key, m, &error)) ADD_FAILURE() << "CDB.db: " << error;
+    return m;
+  }();
+  return model;
+}
 std::string sourcePath(const std::string& rel) { return env("LEXAVINE_SOURCE_DIR", LEXAVINE_SOURCE_BUILD_DIR) + "/" + rel; }
 
 const ExpectedNames& expectedNames() {

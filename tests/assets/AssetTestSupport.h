@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "content/Model.h"
+
 namespace assettest {
 
 struct LayoutClass {
@@ -20,6 +22,8 @@ const std::vector<LayoutClass>& layoutClasses();
 inline void PrintTo(const LayoutClass& c, std::ostream* os) { *os << c.name; }
 
 std::string resourcesRoot();
+// The tree's database template (CDB.db), read once with the build's key; a failure to read it is a test failure.
+const content::Model& templateModel();
 std::string sourcePath(const std::string& rel);
 
 // The game's asset names from tests/assets/expected_names.txt, with {a..b} ranges expanded.

@@ -38,13 +38,28 @@ TEST(Generation, ASecondRunIsByteIdenticalAndWithinBudget) {
   const fs::path out = fs::temp_directory_path() / ("lexavine-assets-" + std::to_string(::getpid()));
   fs::remove_all(out);
   auto t0 = std::chrono::steady_clock::now();
-  ASSERT_EQ(runGenerator({ASSETGEN_PATH, "--manifest", assettest::sourcePath("assets/manifest.txt"), "--out", out.string()}), 0);
+  const std::string pictures = (fs::path(assettest::resourcesRoot()) / "pictures.tsv").string();
+  ASSERT_EQ(runGenerator({ASSETGEN_PATH, "--manifest", assettest::sourcePath("assets/manifest.txt"), "--out", out.string(),
+                          "--pictures", pictures}),
+            0);
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::cout << "[ generation ] whole tree in " << secs << " s\n";
   EXPECT_LT(secs, 120.0);
   std::string again = readAll(out / "MANIFEST.sha256");
   EXPECT_FALSE(again.empty());
   EXPECT_EQ(again, readAll(fs::path(assettest::resourcesRoot()) / "MANIFEST.sha256"));
+  fs::remove_all(out);
+}
+
+// Without the template's picture table (another tool's build, a quick run) every picture is still drawn.
+TEST(Generation, RunsWithoutThePictureTable) {
+  const fs::path out = fs::temp_directory_path() / ("lexavine-assets-plain-" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  ASSERT_EQ(runGenerator({ASSETGEN_PATH, "--manifest", assettest::sourcePath("assets/manifest.txt"), "--out", out.string(),
+                          "--classes", "mid"}),
+            0);
+  EXPECT_TRUE(fs::is_regular_file(out / "backgrounds" / "BG4.jpg"));
+  EXPECT_TRUE(fs::is_regular_file(out / "badges" / "bg_151.png"));
   fs::remove_all(out);
 }
 

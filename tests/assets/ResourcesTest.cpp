@@ -179,7 +179,7 @@ const FixedSize kFixedSizes[] = {
     {"Hand.png", {{150, 174}, {158, 184}, {98, 114}, {184, 214}}},
     {"AppLogo.png", {{1400, 540}, {390, 150}, {442, 170}, {520, 200}}},
     {"KnowledgeIndicatorBase.png", {{700, 700}, {660, 660}, {300, 300}, {800, 800}}},
-    {"AppLogo_Small.png", {{720, 300}, {456, 190}, {302, 126}, {526, 219}}},
+    {"AppLogo_Small.png", {{720, 300}, {336, 140}, {302, 126}, {456, 190}}},
     {"SublevelIndvItem.png", {{216, 216}, {168, 168}, {91, 91}, {158, 158}}},
     {"BadgeItem.png", {{240, 240}, {187, 187}, {101, 101}, {175, 175}}},
     {"LevelTile1.png", {{1210, 346}, {944, 270}, {508, 145}, {883, 253}}},
@@ -191,6 +191,13 @@ const FixedSize kFixedSizes[] = {
 TEST_P(ClassResources, LayoutFramesHaveTheirFixedSizes) {
   const int c = GetParam().index;
   for (const FixedSize& f : kFixedSizes) expectSize(f.name, f.sizes[c][0], f.sizes[c][1]);
+}
+
+TEST_P(ClassResources, TheSmallLogoIsSmallerThanTheLogo) {
+  const engine::Size logo = frameSize("AppLogo.png"), small = frameSize("AppLogo_Small.png");
+  ASSERT_GT(small.width, 0);
+  EXPECT_LT(small.width, logo.width);
+  EXPECT_LT(small.height, logo.height);
 }
 
 TEST_P(ClassResources, BoardCellsOfOneVariantShareTheirSquareSize) {

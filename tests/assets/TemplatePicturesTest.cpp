@@ -9,7 +9,6 @@
 #include "content/Store.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
-#include "lexavine/DbPassphrase.h"
 #include "tests/assets/AssetTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -30,17 +29,6 @@ const PictureColumn kPictureColumns[] = {
     {"Sublevel", "Icon", true, 0},  {"Childlevel", "Icon", true, 0}, {"Place", "Img", false, 0},
     {"Badges", "Image", false, 0},
 };
-
-const content::Model& templateModel() {
-  static const content::Model model = [] {
-    content::Model m;
-    std::string error;
-    const std::string key(lexavine::kDbPassphrase, lexavine::kDbPassphraseLength);
-    if (!content::readModel(resourcesRoot() + "/CDB.db", key, m, &error)) ADD_FAILURE() << "CDB.db: " << error;
-    return m;
-  }();
-  return model;
-}
 
 bool looksLikePicture(const std::string& s) {
   for (const char* ext : {".png", ".jpg", ".jpeg"}) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "core/Events.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Sprite.h"
 #include "core/GlobalSettingManager.h"
 #include "core/LanguageManager.h"
 #include "core/ViewManager.h"
@@ -115,5 +117,35 @@ TEST_P(ForegroundDuringLoading, LoadingStillEndsInOneLogin) {
 
 // Before the store opens, after it opened, after the last manager step, after the hand-over.
 INSTANTIATE_TEST_SUITE_P(Frames, ForegroundDuringLoading, ::testing::Values(0, 8, 12, 15));
+
+// The logo's picture differs in size between the layout classes; on the loading screen it takes the same share
+// of the screen in all four, whole and below the top bar's height, above the bar.
+class LoadingLogo : public LoadingTest, public ::testing::WithParamInterface<engine::Size> {};
+
+TEST_P(LoadingLogo, TakesTheSameShareOfTheScreenInEveryClass) {
+    ASSERT_TRUE(launch(GetParam()));
+    ASSERT_NE(loading(), nullptr);
+    engine::Sprite* logo = loading()->getLogo();
+    ASSERT_NE(logo, nullptr);
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Rect box = logo->getBoundingBox();
+    EXPECT_NEAR(box.size.width / visible.width, LoadingView::kLogoWidthShare, 0.005);
+    EXPECT_NEAR(box.getMidX(), origin.x + visible.width / 2, 1);
+    EXPECT_GE(box.getMinX(), origin.x);
+    EXPECT_LE(box.getMaxX(), origin.x + visible.width);
+    EXPECT_LE(box.getMaxY(), origin.y + visible.height - 0.04f * visible.height) << "under the top bar's band";
+    const engine::Rect bar = loading()->getProgressBar()->getBoundingBox();
+    EXPECT_GT(box.getMinY(), bar.getMaxY() + 0.1f * visible.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, LoadingLogo,
+                         ::testing::Values(engine::Size(1080, 1920), engine::Size(1536, 2048),
+                                           engine::Size(1200, 1920), engine::Size(1080, 2340)),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.width)) + "x" +
+                                    std::to_string(int(info.param.height));
+                         });
 
 }  // namespace

@@ -98,6 +98,25 @@ TEST_F(CaptureTest, FailuresStillAnswerOnceWithFalse) {
     EXPECT_TRUE(answers[2].ok);
 }
 
+TEST_F(CaptureTest, RequestsOpenWhenTheDirectorEndsAreWrittenAndAnsweredWhileTheSceneRuns) {
+    driver.step();
+    ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
+    int calls = 0;
+    bool ok = false, sceneThere = false;
+    utils::captureScreen(
+        [&](bool written, const std::string&) {
+            ++calls;
+            ok = written;
+            sceneThere = Director::getInstance()->getRunningScene() != nullptr;
+        },
+        "last.png");
+    Director::getInstance()->end();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(sceneThere) << "the callback may reach into the scene that asked";
+    EXPECT_TRUE(FileUtils::getInstance()->isFileExist(dir / "last.png"));
+}
+
 TEST_F(CaptureTest, RenderTextureHeadlessKeepsItsSize) {
     RenderTexture* rt = RenderTexture::create(32, 16);
     ASSERT_NE(rt, nullptr);

@@ -1,0 +1,257 @@
+// The desktop program, run as a separate process the way a user runs it: bad options and a bad setup give one
+// clear line on stderr and exit 2 with nothing written; --help lists every option; captures asked for by an
+// input script are written before the program ends.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+struct Scratch {
+    fs::path path;
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "lexavine-app-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto& entry : fs::recursive_directory_iterator(path, ec))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string resources() {
+    const char* dir = std::getenv("LEXAVINE_RESOURCES");
+    return dir ? dir : "";
+}
+
+// Runs the program with the arguments; stdout and stderr go to files in `scratch`.
+Outcome runProgram(const Scratch& scratch, const std::vector<std::string>& args) {
+    std::vector<std::string> all{LEXAVINE_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string outPath = scratch / "stdout.txt", errPath = scratch / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // The program must carry its own leak suppressions in a sanitizer build: the tests' are not passed on.
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    Outcome run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = readAll(outPath);
+    run.err = readAll(errPath);
+    return run;
+}
+
+// --- options and start checks ---
+
+struct BadStart {
+    const char* name;
+    std::vector<std::string> args;  // "@RES" is the real resources tree, "@TMP/x" a path in the scratch folder
+    const char* message;            // a fragment of the one stderr line
+};
+
+void PrintTo(const BadStart& c, std::ostream* os) { *os << c.name; }
+
+class ProgramRefusesToStart : public ::testing::TestWithParam<BadStart> {};
+
+TEST_P(ProgramRefusesToStart, WithOneClearLineExitTwoAndNothingWritten) {
+    Scratch scratch;
+    fs::create_directory(scratch / "empty");
+    std::ofstream(scratch / "a-file") << "not a folder\n";
+    const std::string writable = scratch / "player";
+    std::vector<std::string> args{"--offscreen", "--frames", "5"};
+    bool writableGiven = false;
+    for (std::string a : GetParam().args) {
+        if (a == "@RES") a = resources();
+        if (a.rfind("@TMP/", 0) == 0) a = scratch / a.substr(5);
+        if (a == "--writable") writableGiven = true;
+        args.push_back(a);
+    }
+    if (!writableGiven) {
+        args.push_back("--writable");
+        args.push_back(writable);
+    }
+    Outcome run = runProgram(scratch, args);
+    EXPECT_EQ(run.status, 2);
+    std::vector<std::string> errors = lines(run.err);
+    ASSERT_EQ(errors.size(), 1u) << run.err;
+    EXPECT_NE(errors[0].find(GetParam().message), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].rfind("lexavine: ", 0), 0u) << errors[0];
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_FALSE(fs::exists(writable)) << "the player's folder was made";
+    EXPECT_TRUE(fs::is_empty(scratch / "empty"));
+}
+
+const BadStart kBadStarts[] = {
+    {"FrameTooTall", {"--frame", "1x100000"}, "--frame 1x100000: each side must be 240 to 8192"},
+    {"FrameTooLarge", {"--frame", "20000x20000"}, "--frame 20000x20000: each side must be 240 to 8192"},
+    {"FrameTooSmall", {"--frame", "239x1920"}, "each side must be 240 to 8192"},
+    {"FrameWithJunk", {"--frame", "1080x1920junk"}, "--frame 1080x1920junk: expected WxH with whole numbers"},
+    {"FrameNegative", {"--frame", "-1080x1920"}, "--frame -1080x1920: expected WxH"},
+    {"FrameOneNumber", {"--frame", "1080"}, "--frame 1080: expected WxH"},
+    {"FrameFraction", {"--frame", "1080.5x1920"}, "--frame 1080.5x1920: expected WxH"},
+    {"SizeAliasNamesFrame", {"--size", "100x100"}, "--frame 100x100"},
+    {"FrameWithoutValue", {"--frame"}, "--frame needs a value (WxH)"},
+    {"ScriptWithoutValue", {"--input-script"}, "--input-script needs a value (FILE)"},
+    {"ScriptValueIsAnOption", {"--input-script", "--fixed-dt"}, "--input-script needs a value"},
+    {"MissingScript", {"--input-script", "@TMP/no-such-script"}, "--input-script"},
+    {"UnknownOption", {"--speed", "2"}, "unknown option --speed"},
+    {"HugeWindowScale", {"--window-scale", "1e9"}, "--window-scale 1e9"},
+    {"NoSuchResources", {"--resources", "@TMP/nowhere"}, "is not the game's resources tree (no such folder)"},
+    {"EmptyResources", {"--resources", "@TMP/empty"}, "missing CDB.db, hd/Spritesheet-0.plist"},
+    {"ResourcesIsAFile", {"--resources", "@TMP/a-file"}, "(not a folder)"},
+    {"WritableIsAFile", {"--resources", "@RES", "--writable", "@TMP/a-file"}, "is not a folder"},
+    {"WritableCannotBeMade", {"--resources", "@RES", "--writable", "@TMP/a-file/player"}, "cannot be created"},
+    {"CaptureBelowAFile", {"--resources", "@RES", "--capture", "@TMP/a-file/shots/last.png"}, "a-file is not a folder"},
+    {"CaptureDirIsAFile", {"--resources", "@RES", "--capture-every", "2", "--capture-dir", "@TMP/a-file"},
+     "--capture-dir"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramRefusesToStart, ::testing::ValuesIn(kBadStarts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramStart, AWritableFolderThatTakesNoFilesStopsTheStart) {
+    Scratch scratch;
+    std::string locked = scratch / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    // Permission bits do not bind root; sysfs refuses new files to everyone.
+    if (geteuid() == 0) locked = "/sys";
+    Outcome run = runProgram(scratch, {"--offscreen", "--frames", "5", "--resources", resources(), "--writable", locked});
+    EXPECT_EQ(run.status, 2);
+    std::vector<std::string> errors = lines(run.err);
+    ASSERT_EQ(errors.size(), 1u) << run.err;
+    EXPECT_NE(errors[0].find("--writable " + locked + " takes no new files"), std::string::npos) << errors[0];
+}
+
+TEST(ProgramStart, HelpListsEveryOptionOnALineOfItsOwn) {
+    Scratch scratch;
+    Outcome run = runProgram(scratch, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    std::vector<std::string> out = lines(run.out);
+    for (const char* option : {"--frame", "--size", "--window-scale", "--resources", "--writable", "--fixed-dt",
+                               "--offscreen", "--frames", "--capture", "--capture-every", "--capture-dir",
+                               "--classpath", "--input-script", "--help"}) {
+        int found = 0;
+        for (const std::string& line : out) {
+            std::istringstream words(line);
+            std::string first;
+            words >> first;
+            if (first == option) ++found;
+        }
+        EXPECT_EQ(found, 1) << option << " in\n" << run.out;
+    }
+}
+
+// --- captures ---
+
+struct ScriptCase {
+    const char* name;
+    const char* script;
+    std::vector<std::string> captures;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptCaptures : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptCaptures, AreAllWrittenBeforeTheProgramEnds) {
+    Scratch scratch;
+    std::ofstream(scratch / "script.txt") << GetParam().script;
+    const std::string writable = scratch / "player";
+    Outcome run = runProgram(scratch, {"--offscreen", "--frame", "480x854", "--frames", "600", "--resources", resources(),
+                                   "--writable", writable, "--input-script", scratch / "script.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const std::string& name : GetParam().captures) {
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageFile(writable + "/" + name)) << name << " missing; stderr:\n" << run.err;
+        EXPECT_EQ(image.getWidth(), 480);
+        EXPECT_EQ(image.getHeight(), 854);
+    }
+}
+
+const ScriptCase kScriptCases[] = {
+    {"CaptureThenQuit", "capture first.png\nquit\n", {"first.png"}},
+    {"TwoCapturesThenQuit", "wait 0.3\ncapture a.png\ncapture b.png\nquit\n", {"a.png", "b.png"}},
+    {"CaptureInTheBackgroundThenQuit", "wait 0.2\nbackground\ncapture hidden.png\nquit\n", {"hidden.png"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptCaptures, ::testing::ValuesIn(kScriptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramCaptures, TheLastFrameAndEveryNthGoToFoldersMadeForThem) {
+    Scratch scratch;
+    const std::string shots = scratch / "shots/run1";
+    Outcome run = runProgram(scratch, {"--offscreen", "--frame", "480x854", "--frames", "4", "--resources", resources(),
+                                       "--writable", scratch / "player", "--capture", shots + "/last.png",
+                                       "--capture-every", "2", "--capture-dir", shots + "/every"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* name : {"last.png", "every/frame_000002.png", "every/frame_000004.png"})
+        EXPECT_TRUE(fs::is_regular_file(shots + "/" + name)) << name;
+}
+
+TEST(ProgramCaptures, AScriptCaptureThatCannotBeWrittenFailsTheRun) {
+    Scratch scratch;
+    std::ofstream(scratch / "script.txt") << "capture no-such-dir/x.png\nquit\n";
+    Outcome run = runProgram(scratch, {"--offscreen", "--frame", "480x854", "--frames", "600", "--resources", resources(),
+                                   "--writable", scratch / "player", "--input-script", scratch / "script.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("the capture"), std::string::npos) << run.err;
+}
+
+}  // namespace
