@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "core/GameApplication.h"
+#include "data/LocalDBManager.h"
 #include "engine/backend/sdl/InputScript.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Application.h"
@@ -96,5 +97,12 @@ int main(int argc, char** argv) {
     int status = app.run(options);
     // Whatever is still asked for when the loop ends is written by the director's end; a failure shows here.
     if (status == 0 && captures.failed > 0) status = 1;
+    // A player's file the store would not open was kept as it is: said once more where the user looks, and the
+    // run counts as failed.
+    const LocalDBManager* store = LocalDBManager::getInstance();
+    if (store->IsPlayerFileUnreadable()) {
+        std::fprintf(stderr, "lexavine: %s\n", store->GetPlayerFileProblem().c_str());
+        if (status == 0) status = 1;
+    }
     return status;
 }

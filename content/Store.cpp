@@ -1,7 +1,5 @@
 #include "content/Store.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -9,42 +7,25 @@
 
 #include "content/Schema.h"
 #include "content/Sha256.h"
+#include "sqldb/Database.h"
 
 namespace content {
 
 namespace {
 
-struct Db {
-    sqlite3* db = nullptr;
-    ~Db() {
-        if (db) sqlite3_close(db);
-    }
-};
-
-struct Stmt {
-    sqlite3_stmt* st = nullptr;
-    ~Stmt() {
-        if (st) sqlite3_finalize(st);
-    }
-};
-
-bool fail(sqlite3* db, const std::string& what, std::string* error) {
-    if (error) *error = what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+bool fail(const sqldb::Connection& db, const std::string& what, std::string* error) {
+    if (error) *error = what + ": " + db.errorMessage();
     return false;
 }
 
-bool open(const std::string& path, int flags, const std::string* key, Db& out, std::string* error) {
-    if (sqlite3_open_v2(path.c_str(), &out.db, flags, nullptr) != SQLITE_OK) return fail(out.db, "cannot open " + path, error);
-    if (key && sqlite3_key(out.db, key->data(), static_cast<int>(key->size())) != SQLITE_OK)
-        return fail(out.db, "cannot key " + path, error);
-    return true;
+bool open(const std::string& path, int flags, const std::string* key, sqldb::Connection& out, std::string* error) {
+    return out.open(path, flags, key ? key->data() : nullptr, key ? key->size() : 0, error);
 }
 
-bool exec(sqlite3* db, const std::string& sql, std::string* error) {
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) == SQLITE_OK) return true;
-    if (error) *error = sql.substr(0, 60) + ": " + (msg ? msg : "error");
-    sqlite3_free(msg);
+bool exec(sqldb::Connection& db, const std::string& sql, std::string* error) {
+    std::string message;
+    if (db.exec(sql, &message)) return true;
+    if (error) *error = sql.substr(0, 60) + ": " + message;
     return false;
 }
 
@@ -93,11 +74,11 @@ bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
 
 bool writeModel(const Model& model, const std::string& path, const std::string& key, std::string* error) {
     std::remove(path.c_str());
-    Db db;
+    sqldb::Connection db;
     if (!open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &key, db, error)) return false;
-    if (!exec(db.db, "BEGIN", error)) return false;
+    if (!exec(db, "BEGIN", error)) return false;
     for (const auto& o : schemaObjects())
-        if (!exec(db.db, o.sql, error)) return false;
+        if (!exec(db, o.sql, error)) return false;
     for (const auto& [name, t] : model.tables) {
         if (t.rows.empty()) continue;
         std::string sql = "INSERT INTO " + quoted(name) + " (";
@@ -105,71 +86,67 @@ bool writeModel(const Model& model, const std::string& path, const std::string& 
         sql += ") VALUES (";
         for (std::size_t c = 0; c < t.columns.size(); ++c) sql += c ? ",?" : "?";
         sql += ")";
-        Stmt st;
-        if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &st.st, nullptr) != SQLITE_OK) return fail(db.db, "prepare " + name, error);
+        sqldb::Statement st = db.prepare(sql);
+        if (!st.ok()) return fail(db, "prepare " + name, error);
         for (const Row& r : t.rows) {
-            sqlite3_reset(st.st);
+            st.reset();
             for (std::size_t c = 0; c < r.size(); ++c) {
                 const Value& v = r[c];
-                int k = static_cast<int>(c + 1), rc = SQLITE_OK;
+                sqldb::Value bound = sqldb::Value::null();
                 switch (v.kind) {
-                    case Value::Kind::Null: rc = sqlite3_bind_null(st.st, k); break;
-                    case Value::Kind::Int: rc = sqlite3_bind_int64(st.st, k, v.i); break;
-                    case Value::Kind::Real: rc = sqlite3_bind_double(st.st, k, v.r); break;
-                    case Value::Kind::Text: rc = sqlite3_bind_text(st.st, k, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT); break;
-                    case Value::Kind::Blob: rc = sqlite3_bind_blob(st.st, k, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT); break;
+                    case Value::Kind::Null: break;
+                    case Value::Kind::Int: bound = sqldb::Value(static_cast<int64_t>(v.i)); break;
+                    case Value::Kind::Real: bound = sqldb::Value::real(v.r); break;
+                    case Value::Kind::Text: bound = sqldb::Value(v.s); break;
+                    case Value::Kind::Blob: bound = sqldb::Value::blob(v.s); break;
                 }
-                if (rc != SQLITE_OK) return fail(db.db, "bind " + name, error);
+                if (!st.bind(static_cast<int>(c + 1), bound)) return fail(db, "bind " + name, error);
             }
-            if (sqlite3_step(st.st) != SQLITE_DONE) return fail(db.db, "insert into " + name, error);
+            if (st.step() != SQLITE_DONE) return fail(db, "insert into " + name, error);
         }
     }
-    if (!exec(db.db, "COMMIT", error)) return false;
-    if (sqlite3_close(db.db) != SQLITE_OK) return fail(db.db, "close", error);
-    db.db = nullptr;
+    if (!exec(db, "COMMIT", error)) return false;
+    if (!db.close()) {
+        if (error) *error = "close " + path;
+        return false;
+    }
     return true;
 }
 
 bool readModel(const std::string& path, const std::string& key, Model& out, std::string* error) {
     out = Model{};
-    Db db;
+    sqldb::Connection db;
     if (!open(path, SQLITE_OPEN_READONLY, &key, db, error)) return false;
     std::vector<std::string> tables;
     {
-        Stmt st;
-        if (sqlite3_prepare_v2(db.db, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1, &st.st, nullptr) != SQLITE_OK)
-            return fail(db.db, "read the schema of " + path, error);
+        sqldb::Statement st = db.prepare("SELECT type, name, sql FROM sqlite_master ORDER BY name");
+        if (!st.ok()) return fail(db, "read the schema of " + path, error);
         int rc;
-        while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
-            std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st.st, 0));
-            std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st.st, 1));
-            const unsigned char* sql = sqlite3_column_text(st.st, 2);
-            out.schema[name] = sql ? reinterpret_cast<const char*>(sql) : "";
+        while ((rc = st.step()) == SQLITE_ROW) {
+            std::string type = st.text(0), name = st.text(1);
+            out.schema[name] = st.text(2);
             if (type == "table") tables.push_back(name);
         }
-        if (rc != SQLITE_DONE) return fail(db.db, "read the schema of " + path, error);
+        if (rc != SQLITE_DONE) return fail(db, "read the schema of " + path, error);
     }
     for (const std::string& name : tables) {
-        Stmt st;
-        std::string sql = "SELECT * FROM " + quoted(name) + " ORDER BY rowid";
-        if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &st.st, nullptr) != SQLITE_OK) return fail(db.db, "read " + name, error);
+        sqldb::Statement st = db.prepare("SELECT * FROM " + quoted(name) + " ORDER BY rowid");
+        if (!st.ok()) return fail(db, "read " + name, error);
         Table& t = out.tables[name];
-        const int n = sqlite3_column_count(st.st);
-        for (int c = 0; c < n; ++c) t.columns.push_back(sqlite3_column_name(st.st, c));
+        const int n = st.columnCount();
+        for (int c = 0; c < n; ++c) t.columns.push_back(st.columnName(c));
         int rc;
-        while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+        while ((rc = st.step()) == SQLITE_ROW) {
             Row row;
             for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(st.st, c)) {
-                    case SQLITE_INTEGER: row.push_back(Value::integer(sqlite3_column_int64(st.st, c))); break;
-                    case SQLITE_FLOAT: row.push_back(Value::real(sqlite3_column_double(st.st, c))); break;
-                    case SQLITE_TEXT:
-                        row.push_back(Value::text(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st.st, c)),
-                                                              static_cast<std::size_t>(sqlite3_column_bytes(st.st, c)))));
-                        break;
+                switch (st.columnType(c)) {
+                    case SQLITE_INTEGER: row.push_back(Value::integer(st.integer64(c))); break;
+                    case SQLITE_FLOAT: row.push_back(Value::real(st.real(c))); break;
+                    case SQLITE_TEXT: row.push_back(Value::text(st.text(c))); break;
                     case SQLITE_BLOB: {
-                        const char* p = static_cast<const char*>(sqlite3_column_blob(st.st, c));
-                        row.push_back(Value::blob(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st.st, c)))));
+                        int length = 0;
+                        const char* p = static_cast<const char*>(st.blob(c, length));
+                        row.push_back(Value::blob(std::string(p ? p : "", static_cast<std::size_t>(length))));
                         break;
                     }
                     default: row.push_back(Value::null());
@@ -177,7 +154,7 @@ bool readModel(const std::string& path, const std::string& key, Model& out, std:
             }
             t.rows.push_back(std::move(row));
         }
-        if (rc != SQLITE_DONE) return fail(db.db, "read " + name, error);
+        if (rc != SQLITE_DONE) return fail(db, "read " + name, error);
     }
     return true;
 }
@@ -185,14 +162,14 @@ bool readModel(const std::string& path, const std::string& key, Model& out, std:
 namespace {
 
 // Runs a one-value query; the step's result code goes to rc.
-std::string scalar(sqlite3* db, const char* sql, int& rc) {
-    Stmt st;
-    rc = sqlite3_prepare_v2(db, sql, -1, &st.st, nullptr);
-    if (rc != SQLITE_OK) return "";
-    rc = sqlite3_step(st.st);
-    if (rc != SQLITE_ROW) return "";
-    const unsigned char* t = sqlite3_column_text(st.st, 0);
-    return t ? reinterpret_cast<const char*>(t) : "";
+std::string scalar(const sqldb::Connection& db, const char* sql, int& rc) {
+    sqldb::Statement st = db.prepare(sql);
+    if (!st.ok()) {
+        rc = db.errorCode();
+        return "";
+    }
+    rc = st.step();
+    return rc == SQLITE_ROW ? st.text(0) : "";
 }
 
 }  // namespace
@@ -209,24 +186,24 @@ std::vector<Finding> checkFile(const std::string& path, const std::string& key) 
     in.read(head, 16);
     if (std::string(head, 16) == std::string("SQLite format 3\0", 16)) add("file-encrypted", "the file starts with the plain SQLite header");
     {
-        Db db;
+        sqldb::Connection db;
         std::string error;
         int rc;
         if (!open(path, SQLITE_OPEN_READONLY, &key, db, &error)) {
             add("file-readable", error);
         } else {
-            if (scalar(db.db, "PRAGMA cipher_version", rc).compare(0, 2, "3.") != 0) add("file-readable", "cipher_version is not 3.x");
-            if (scalar(db.db, "PRAGMA integrity_check", rc) != "ok") add("file-readable", "integrity_check is not ok");
-            if (scalar(db.db, "PRAGMA journal_mode", rc) != "delete") add("journal", "journal mode is not DELETE");
+            if (scalar(db, "PRAGMA cipher_version", rc).compare(0, 2, "3.") != 0) add("file-readable", "cipher_version is not 3.x");
+            if (scalar(db, "PRAGMA integrity_check", rc) != "ok") add("file-readable", "integrity_check is not ok");
+            if (scalar(db, "PRAGMA journal_mode", rc) != "delete") add("journal", "journal mode is not DELETE");
         }
     }
     std::string wrong = key;
     if (!wrong.empty()) wrong[0] = wrong[0] == 'A' ? 'B' : 'A';
     const std::string* keys[] = {nullptr, &wrong};
     for (const std::string* k : keys) {
-        Db db;
+        sqldb::Connection db;
         int rc = SQLITE_OK;
-        if (open(path, SQLITE_OPEN_READONLY, k, db, nullptr)) scalar(db.db, "SELECT count(*) FROM sqlite_master", rc);
+        if (open(path, SQLITE_OPEN_READONLY, k, db, nullptr)) scalar(db, "SELECT count(*) FROM sqlite_master", rc);
         if (rc != SQLITE_NOTADB) add("file-encrypted", k ? "a wrong key does not fail with SQLITE_NOTADB" : "the file opens without the key");
     }
     for (const char* suffix : {"-wal", "-journal", "-shm"})

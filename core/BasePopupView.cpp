@@ -1,11 +1,11 @@
 #include "core/BasePopupView.h"
 
 #include "core/CustomMenuItemSprite.h"
+#include "core/TouchListener.h"
 #include "core/ViewManager.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouch.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 
@@ -41,13 +41,8 @@ void PopupViewBase::onTouchCancelled(engine::Touch* touch, engine::Event* event)
 }
 
 void PopupViewBase::addTouchListener() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        makeTouchListener(this, true), this);
 }
 
 bool PopupViewBase::initBlank(uint8_t dimAlpha) {

@@ -5,6 +5,7 @@
 #include "core/GlobalSettingManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -37,6 +38,20 @@ void BaseView::Initialize() {
     UpdateDataInUI();
     AnimateUIElements();
     setVisible(true);
+}
+
+void BaseView::ShowSublevelBackground(const std::string& picture, int sublevel) {
+    if (_background) {
+        if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(picture))
+            _background->setTexture(texture);
+    }
+    if (sublevel == _particleSublevel) {
+        StartBackgroundParticles();
+        return;
+    }
+    RemoveBackgroundParticles();
+    LoadBackgroundParticles(sublevel);
+    _particleSublevel = sublevel;
 }
 
 void BaseView::Cleanup() {

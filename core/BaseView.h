@@ -1,6 +1,8 @@
 #pragma once
 // Base of every screen and popup: a full-window colour layer with a background picture and the hooks through
 // which ViewManager shows and hides it. BaseScene is the hidden root layer of the one scene.
+#include <string>
+
 #include "engine/base/Types.h"
 #include "engine/scene/LayerColor.h"
 
@@ -34,6 +36,9 @@ public:
     void StartBackgroundParticles() {}
     void StopBackgroundParticles() {}
     void RemoveBackgroundParticles() {}
+    // Puts the picture (when it loads) on the background sprite, and the sublevel's particles behind the view:
+    // the loaded ones restart when they belong to that sublevel already, otherwise they are replaced.
+    void ShowSublevelBackground(const std::string& picture, int sublevel);
 
     engine::Sprite* getBackgroundSprite() const { return _background; }
 
@@ -41,6 +46,7 @@ protected:
     bool _hasBackground = true;
     engine::Color4B _backgroundColor;
     engine::Sprite* _background = nullptr;
+    int _particleSublevel = -1;  // the sublevel whose background particles are loaded
 };
 
 class BaseScene : public BaseView {

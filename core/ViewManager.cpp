@@ -19,7 +19,10 @@
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
+#include "play/BookPopupView.h"
 #include "play/DailyPuzzleManager.h"
+#include "play/GameLevelSubCompletedView.h"
+#include "play/GameView.h"
 #include "play/LevelManager.h"
 #include "rewards/DailyRewardManager.h"
 #include "screens/FTUELaunchView.h"
@@ -67,6 +70,9 @@ const ViewFactory kFactories[] = {
     {VIEW_PROCESSING, &makeView<ProcessingView>},
     {VIEW_SURFACE_DIALOG, &makeView<SurfaceDialogView>},
     {VIEW_FTUE_LAUNCH, &makeView<FTUELaunchView>},
+    {VIEW_GAME, &makeView<GameView>},
+    {VIEW_LEVEL_SUBLEVEL_COMPLETED, &makeView<GameLevelSubCompletedView>},
+    {POPUP_BOOK, &makeView<BookPopupView>},
     {POPUP_WAIT, &makeView<WaitPopupView>},
     {POPUP_MESSAGE, &makeView<MessagePopupView>},
     {VIEW_GUESS_WORD, &makeView<GuessWordView>},

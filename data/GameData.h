@@ -8,6 +8,13 @@
 
 #include "engine/base/Types.h"
 
+// The largest side of a board: a puzzle whose stored rows or columns lie outside 1 to this is refused, whether
+// it is loaded, changed by a server command or handed in by a server answer.
+inline constexpr int32_t kLargestBoardSide = 12;
+inline bool IsBoardSizeAllowed(int32_t rows, int32_t columns) {
+    return rows >= 1 && rows <= kLargestBoardSide && columns >= 1 && columns <= kLargestBoardSide;
+}
+
 class _GameData {
 public:
     _GameData() { reset(); }

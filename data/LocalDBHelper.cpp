@@ -1,8 +1,13 @@
 #include "data/LocalDBHelper.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "data/DBRow.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "lexavine/DbPassphrase.h"
@@ -10,32 +15,20 @@
 namespace {
 const char kDatabaseName[] = "CDB.db";
 
-// Prepared statement with every value bound; finalized when it goes out of scope.
-class Prepared {
-public:
-    Prepared(sqlite3* connection, const std::string& sql, const std::vector<DBValue>& values) {
-        _ok = sqlite3_prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &_statement, nullptr) ==
-              SQLITE_OK;
-        for (std::size_t i = 0; _ok && i < values.size(); ++i) {
-            const DBValue& value = values[i];
-            int index = static_cast<int>(i) + 1;
-            _ok = (value.kind == DBValue::Integer
-                       ? sqlite3_bind_int64(_statement, index, value.integer)
-                       : sqlite3_bind_text(_statement, index, value.text.data(), static_cast<int>(value.text.size()),
-                                           SQLITE_TRANSIENT)) == SQLITE_OK;
-        }
-    }
-    ~Prepared() { sqlite3_finalize(_statement); }
-    Prepared(const Prepared&) = delete;
-    Prepared& operator=(const Prepared&) = delete;
+// Flushes a file (or a folder's entries) to the device, so a rename that follows never outlives the bytes it
+// names after a power loss.
+bool syncPath(const std::string& path, bool directory) {
+    int fd = ::open(path.c_str(), O_RDONLY | (directory ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 
-    bool ok() const { return _ok; }
-    sqlite3_stmt* get() const { return _statement; }
-
-private:
-    sqlite3_stmt* _statement = nullptr;
-    bool _ok = false;
-};
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
 }  // namespace
 
 LocalDBHelper* LocalDBHelper::ptrInstance = nullptr;
@@ -69,14 +62,89 @@ bool LocalDBHelper::IsLocalDBPresent() {
     return true;
 }
 
-bool LocalDBHelper::CreateLocalDB() {
+LocalDBHelper::FileState LocalDBHelper::CheckLocalDB(std::string& reason) {
+    const std::string path = GetLocalWDBPath();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return FileState::Absent;
+        reason = std::strerror(errno);
+        return FileState::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+        return FileState::Unreadable;
+    }
+    if (info.st_size == 0) return FileState::Absent;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        reason = std::strerror(errno);
+        return FileState::Unreadable;
+    }
+    std::fclose(file);
+    sqlite3* connection = nullptr;
+    if (!GetDBConnection(connection)) {
+        reason = _openError;
+        return FileState::Unreadable;
+    }
+    // The key only shows to be wrong (or the bytes not a database) at the first page read.
+    sqldb::Statement probe(connection, "SELECT count(*) FROM sqlite_master");
+    if (!probe.ok() || probe.step() != SQLITE_ROW) {
+        reason = sqlite3_errmsg(connection);
+        probe = sqldb::Statement();
+        CloseDBConnection();
+        return FileState::Unreadable;
+    }
+    return FileState::Readable;
+}
+
+void LocalDBHelper::RefuseLocalDB() {
+    CloseDBConnection();
+    _refused = true;
+}
+
+bool LocalDBHelper::CopyTemplate(const std::string& target) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string templatePath = files->fullPathForFilename(kDatabaseName);
     if (templatePath.empty()) return false;
     engine::Data bytes = files->getDataFromFile(templatePath);
     if (bytes.isNull()) return false;
-    // Written beside the database and renamed over it, so an interrupted copy never leaves a truncated file.
-    return files->writeDataToFile(bytes, GetLocalWDBPath());
+    // Written beside the target and renamed over it, so an interrupted copy never leaves a truncated file.
+    return files->writeDataToFile(bytes, target);
+}
+
+bool LocalDBHelper::CreateLocalDB() { return CopyTemplate(GetLocalWDBPath()); }
+
+void LocalDBHelper::DiscardStaging() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string staging = StagingPath();
+    for (const std::string& leftover : {staging, staging + "-journal", staging + ".part"})
+        if (files->isFileExist(leftover)) files->removeFile(leftover);
+}
+
+bool LocalDBHelper::InstallNewDB(const std::function<bool()>& fill) {
+    if (_refused) return false;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = GetLocalWDBPath(), staging = StagingPath();
+    CloseDBConnection();
+    DiscardStaging();
+    if (!CopyTemplate(staging)) return false;
+    _stagingTarget = staging;
+    bool filled = fill();
+    CloseDBConnection();
+    _stagingTarget.clear();
+    if (!filled || !syncPath(staging, false)) {
+        DiscardStaging();
+        return false;
+    }
+    // A rollback journal still lying beside the database belongs to the content being replaced; left there, it
+    // would be played back into the new file.
+    if (files->isFileExist(path + "-journal")) files->removeFile(path + "-journal");
+    if (!files->renameFile(staging, path)) {
+        DiscardStaging();
+        return false;
+    }
+    syncPath(folderOf(path), true);
+    return true;
 }
 
 bool LocalDBHelper::DeleteLocalDB() {
@@ -86,38 +154,36 @@ bool LocalDBHelper::DeleteLocalDB() {
 }
 
 bool LocalDBHelper::GetDBConnection(sqlite3*& handle) {
-    if (!_connection) {
-        sqlite3* opened = nullptr;
-        if (sqlite3_open(GetLocalWDBPath().c_str(), &opened) != SQLITE_OK) {
-            sqlite3_close(opened);  // the library may hand out a handle even when the open fails
+    if (!_connection.isOpen()) {
+        if (_refused) return false;
+        const std::string& path = _stagingTarget.empty() ? GetLocalWDBPath() : _stagingTarget;
+        // Keyed before any statement; a key the library does not take counts as a failed open.
+        if (!_connection.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, _passphrase, &_openError))
             return false;
-        }
-        sqlite3_key(opened, _passphrase.data(), static_cast<int>(_passphrase.size()));
-        _connection = opened;
+        // A file being built is nobody's until it is renamed into place (and synced then): its statements need
+        // not wait for the disk.
+        if (!_stagingTarget.empty()) _connection.exec("PRAGMA synchronous=OFF");
     }
-    handle = _connection;
+    handle = _connection.handle();
     return true;
 }
 
 bool LocalDBHelper::CloseDBConnection() {
-    if (!_connection) return false;
-    sqlite3_close(_connection);
-    _connection = nullptr;
+    if (!_connection.isOpen()) return false;
+    _connection.close();
     return true;
 }
 
 bool LocalDBHelper::RunOne(sqlite3* connection, const DBStatement& statement) {
-    Prepared prepared(connection, statement.sql, statement.values);
-    if (!prepared.ok()) return false;
-    int rc;
-    while ((rc = sqlite3_step(prepared.get())) == SQLITE_ROW) {
-    }
-    return rc == SQLITE_DONE;
+    sqldb::Statement prepared(connection, statement.sql, statement.values);
+    if (!prepared.run()) return false;
+    return !statement.changesRow || sqlite3_changes(connection) > 0;
 }
 
 bool LocalDBHelper::UpdateDBData(const std::vector<DBStatement>& statements) {
     sqlite3* connection = nullptr;
     if (!GetDBConnection(connection)) return false;
+    // No transaction: statements that ran before a failure stay applied.
     for (const DBStatement& statement : statements)
         if (!RunOne(connection, statement)) return false;
     return true;
@@ -126,13 +192,20 @@ bool LocalDBHelper::UpdateDBData(const std::vector<DBStatement>& statements) {
 bool LocalDBHelper::RunEach(const std::vector<DBStatement>& statements) {
     sqlite3* connection = nullptr;
     if (!GetDBConnection(connection)) return false;
-    bool last = false;
-    for (const DBStatement& statement : statements) last = RunOne(connection, statement);
-    return last;
+    bool last = false, rowsChanged = true;
+    for (const DBStatement& statement : statements) {
+        last = RunOne(connection, statement);
+        if (statement.changesRow && !last) rowsChanged = false;
+    }
+    return last && rowsChanged;
 }
 
 bool LocalDBHelper::Write(const std::string& sql, const std::vector<DBValue>& values) {
     return UpdateDBData({{sql, values}});
+}
+
+bool LocalDBHelper::WriteRow(const std::string& sql, const std::vector<DBValue>& values) {
+    return UpdateDBData({{sql, values, true}});
 }
 
 LocalDBHelper::ReadOutcome LocalDBHelper::Read(const std::string& sql, const std::vector<DBValue>& values,
@@ -145,13 +218,12 @@ LocalDBHelper::ReadOutcome LocalDBHelper::Read(const std::string& sql, const std
 LocalDBHelper::ReadOutcome LocalDBHelper::Read(sqlite3* connection, const std::string& sql,
                                                const std::vector<DBValue>& values, const RowReader& onRow) {
     ReadOutcome outcome;
-    Prepared prepared(connection, sql, values);
+    sqldb::Statement statement(connection, sql, values);
     int rc = SQLITE_ERROR;
-    if (prepared.ok()) {
-        DBRow row(prepared.get());
-        while ((rc = sqlite3_step(prepared.get())) == SQLITE_ROW) {
+    if (statement.ok()) {
+        while ((rc = statement.step()) == SQLITE_ROW) {
             ++outcome.rows;
-            onRow(row);
+            onRow(statement);
         }
     }
     outcome.done = rc == SQLITE_DONE;

@@ -16,28 +16,21 @@
 #include "rewards/QuestData.h"
 #include "server/ServerRecords.h"
 
-struct sqlite3;
+#include "sqldb/Database.h"
 
 // A value bound to one statement parameter.
-struct DBValue {
-    enum Kind { Integer, Text };
-    DBValue(int value) : kind(Integer), integer(value) {}
-    DBValue(int64_t value) : kind(Integer), integer(value) {}
-    DBValue(std::string value) : kind(Text), text(std::move(value)) {}
-    DBValue(const char* value) : kind(Text), text(value) {}
+using DBValue = sqldb::Value;
 
-    Kind kind;
-    int64_t integer = 0;
-    std::string text;
-};
-
-// One statement with the values of its parameters, in order.
+// One statement with the values of its parameters, in order. A statement marked as changing a row fails when it
+// ran but changed none: a write of the player's state that matched no row stored nothing.
 struct DBStatement {
     std::string sql;
     std::vector<DBValue> values;
+    bool changesRow = false;
 };
 
-class DBRow;
+// The column readers of the row a read is at.
+using DBRow = sqldb::Statement;
 
 class LocalDBHelper {
 public:
@@ -51,7 +44,20 @@ public:
     std::string GetLocalWDBPath();
     // An empty file counts as absent: it is what an interrupted first start may leave.
     bool IsLocalDBPresent();
+    // What a start finds at the path. Absent: no file, or an empty one. Unreadable: anything else that does not
+    // open and decrypt with the key (reason gets why, never the key); the connection is then closed again.
+    enum class FileState { Absent, Readable, Unreadable };
+    FileState CheckLocalDB(std::string& reason);
+    // From now on in this run no connection is opened and no file is put in place of the one at the path: a
+    // player's file that could not be read stays exactly as it is. Reads and writes report false.
+    void RefuseLocalDB();
+    bool IsLocalDBRefused() const { return _refused; }
     bool CreateLocalDB();
+    // Builds a complete new file beside the database (template copy, then fill, whose statements all go to the
+    // new file) and renames it over the database only when fill reported true; otherwise the new file is dropped.
+    // A kill at any moment leaves the old file (or none) or the finished new one. False, the old file untouched,
+    // when the template cannot be copied, fill fails or the file cannot be put in place.
+    bool InstallNewDB(const std::function<bool()>& fill);
     bool DeleteLocalDB();
     bool GetDBConnection(sqlite3*& handle);
     bool CloseDBConnection();
@@ -196,7 +202,8 @@ public:
     bool GetAllBadgeData(std::vector<_BadgeData>& badges);
     bool GetBadgeData(int id, _BadgeData& badge);
     bool SetBadgeData(int id, int unlocked, int currentDays);
-    // Position setters: every statement runs; the last one's result is reported.
+    // Position setters: every statement runs; the last one's result is reported, false when the position row
+    // was not written.
     bool SetCurrentChildlevel(int childlevel);
     bool SetCurrentSublevel(int sublevel, int childlevel);
     bool SetCurrentLevel(int level);
@@ -275,17 +282,23 @@ private:
     bool ReadTexts(const std::string& sql, const std::vector<DBValue>& values,
                    std::initializer_list<std::string*> outs);
     bool Write(const std::string& sql, const std::vector<DBValue>& values);
-    // Runs every statement whatever the earlier ones reported; the last one's result.
+    // A write of one row of the player's state: false when it changed no row.
+    bool WriteRow(const std::string& sql, const std::vector<DBValue>& values);
+    // Runs every statement whatever the earlier ones reported; the last one's result, false as well when one
+    // marked as changing a row did not.
     bool RunEach(const std::vector<DBStatement>& statements);
     static bool RunOne(sqlite3* connection, const DBStatement& statement);
+    bool CopyTemplate(const std::string& target);
+    std::string StagingPath() { return GetLocalWDBPath() + ".new"; }
+    // Removes what an interrupted build of a new file left beside the database.
+    void DiscardStaging();
     // The words, meanings and board of a loaded puzzle row; its saved progress only when asked for.
     void ParsePuzzleTexts(sqlite3* connection, _GameData& data, bool withProgress);
+    // A loaded puzzle whose board size is out of bounds: one log line, the record reset, false.
+    static bool RefuseBoard(_GameData& data, const char* kind, int id);
     // One statement list that gives the stored daily puzzles 1 to 1152 the date keys of 1152 consecutive
     // calendar days from firstDate ("YYYY-MM-DD") on, through the named temporary table.
     bool RunDating(const char* tempTable, const std::string& firstDate, bool clearProgress);
-    // Replaces the file by the template, keeping the old one as a backup until the copy is in place.
-    bool ReplaceWithTemplate();
-    std::string BackupPath() { return GetLocalWDBPath() + ".bak"; }
     // The UserData row of a first install: 500 coins, 5 of each booster and heart, ads on, badge 1.
     bool InsertFirstUserData(const std::string& guid);
     bool ReadCommands(const char* table, std::map<int, _UserGlobalCommand>& commands);
@@ -294,7 +307,11 @@ private:
     bool CompleteCommand(const char* table, const _UserGlobalCommand& command);
     bool ReadRewards(const std::string& sql, const std::vector<DBValue>& values, std::vector<_DailyRewards>& rewards);
 
-    sqlite3* _connection = nullptr;
+    sqldb::Connection _connection;
     std::string _path;
+    // While a new file is built beside the database, the file the connection opens; empty otherwise.
+    std::string _stagingTarget;
+    bool _refused = false;
+    std::string _openError;  // why the last open failed (names the file, never the key)
     std::string _passphrase;
 };

@@ -1,5 +1,4 @@
 // The stored server commands (UserCommands, GlobalCommands: one shape) and the word-data edit of a sublevel.
-#include "data/DBRow.h"
 #include "data/LocalDBHelper.h"
 #include "data/StoredNumber.h"
 
@@ -60,6 +59,7 @@ bool LocalDBHelper::SetGlobalCommandComplete(const _UserGlobalCommand& command) 
 }
 
 bool LocalDBHelper::ModifySublevelData(const _SublevelGameData& d) {
+    if (!IsBoardSizeAllowed(d.numofrows, d.numofcols)) return false;
     return Write("UPDATE WordData SET Word=?,ListOfWords=?,NumOfRows=?,NumOfColumns=?,NumOfWords=? WHERE Sublevelid=?",
                  {d.word, d.listofwords, d.numofrows, d.numofcols, d.numberofwords, ReadStoredNumber(d.sublevel)});
 }

@@ -1,7 +1,6 @@
 // Daily puzzle tables: loading the puzzle of a date key, its month colours, the dating of the stored puzzles,
 // storing a delivered puzzle, and the started and completed flags.
 #include "core/GlobalSettingManager.h"
-#include "data/DBRow.h"
 #include "data/LocalDBHelper.h"
 
 namespace {
@@ -59,7 +58,8 @@ bool LocalDBHelper::GetDailyPuzzle(const std::string& dateKey, _GameData& data) 
     sqlite3* connection = nullptr;
     if (!GetDBConnection(connection)) return false;
     data.reset();
-    return Read(connection,
+    bool sized = true;
+    bool read = Read(connection,
                 "SELECT Puzzleid,Word,ListOfWords,ListOfBonusWords,LetterArrangement,NumOfRows,NumOfCols,"
                 "NumberOfWords,RevealedLetterArrangement,RevealedWords,Started,Completed,RevealedBonusWords "
                 "FROM DailyPuzzleData WHERE Timekey=?",
@@ -73,6 +73,7 @@ bool LocalDBHelper::GetDailyPuzzle(const std::string& dateKey, _GameData& data) 
                     data.letterArrangement = row.text(4);
                     data.numOfRows = row.integer(5);
                     data.numOfColumns = row.integer(6);
+                    if (!(sized = IsBoardSizeAllowed(data.numOfRows, data.numOfColumns))) return;
                     data.numOfWords = row.integer(7);
                     data.revealedLetterArrangement = row.text(8);
                     data.revealedWords = row.text(9);
@@ -83,7 +84,8 @@ bool LocalDBHelper::GetDailyPuzzle(const std::string& dateKey, _GameData& data) 
                     ParsePuzzleTexts(connection, data, !data.alreadyPlayed);
                     GetDailyPuzzleColorSettingsByMonth(data);
                 })
-        .found();
+                    .found();
+    return sized ? read : RefuseBoard(data, "daily puzzle", data.id);
 }
 
 void LocalDBHelper::GetDailyPuzzleColorSettingsByMonth(_GameData& data) {
@@ -96,7 +98,7 @@ void LocalDBHelper::GetDailyPuzzleColorSettingsByMonth(_GameData& data) {
 }
 
 bool LocalDBHelper::AddDailyPuzzle(_GameData& data) {
-    if (IsDailyPuzzlePresent(data)) return false;
+    if (!IsBoardSizeAllowed(data.numOfRows, data.numOfColumns) || IsDailyPuzzlePresent(data)) return false;
     bool stored = Write("INSERT INTO DailyPuzzleData (Puzzleid,Word,ListOfWords,NumOfRows,NumOfCols,NumberOfWords,"
                         "Timekey,Started,Completed,ListOfBonusWords,LetterArrangement) VALUES (?,?,?,?,?,?,?,0,0,?,?)",
                         {data.puzzleIdText, data.word, data.listOfWords, data.numOfRows, data.numOfColumns,
@@ -130,9 +132,9 @@ bool LocalDBHelper::GetDailyPuzzleCompleted(const std::string& dateKey, bool& co
 }
 
 bool LocalDBHelper::SetDailyPuzzleStarted(const std::string& dateKey) {
-    return Write("UPDATE DailyPuzzleData SET Started=1 WHERE Timekey=?", {dateKey});
+    return WriteRow("UPDATE DailyPuzzleData SET Started=1 WHERE Timekey=?", {dateKey});
 }
 
 bool LocalDBHelper::SetDailyPuzzleCompleted(const std::string& dateKey) {
-    return Write("UPDATE DailyPuzzleData SET Completed=1 WHERE Timekey=?", {dateKey});
+    return WriteRow("UPDATE DailyPuzzleData SET Completed=1 WHERE Timekey=?", {dateKey});
 }

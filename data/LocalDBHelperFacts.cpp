@@ -2,32 +2,31 @@
 // the last invitation day and the month-to-sublevel map.
 #include <cstring>
 
-#include "data/DBRow.h"
 #include "data/LocalDBHelper.h"
 
 bool LocalDBHelper::SetChildlevelPointStarsWon(int childlevelId, int points, int stars) {
-    return Write("UPDATE Childlevel SET PointsWon=?,StarsWon=? WHERE Childlevelid=?", {points, stars, childlevelId});
+    return WriteRow("UPDATE Childlevel SET PointsWon=?,StarsWon=? WHERE Childlevelid=?", {points, stars, childlevelId});
 }
 
 bool LocalDBHelper::SetDailyPuzzlePointStarsWon(int puzzleId, int points, int stars) {
-    return Write("UPDATE DailyPuzzle SET PointsWon=?,StarsWon=? WHERE PuzzleId=?", {points, stars, puzzleId});
+    return WriteRow("UPDATE DailyPuzzle SET PointsWon=?,StarsWon=? WHERE PuzzleId=?", {points, stars, puzzleId});
 }
 
 bool LocalDBHelper::SetRevealedWordsAndLetters(int id, const std::string& revealedWords,
                                                const std::string& revealedCells, bool daily) {
-    return Write(daily ? "UPDATE DailyPuzzleData SET RevealedWords=?,RevealedLetterArrangement=? WHERE Puzzleid=?"
+    return WriteRow(daily ? "UPDATE DailyPuzzleData SET RevealedWords=?,RevealedLetterArrangement=? WHERE Puzzleid=?"
                        : "UPDATE WordData SET RevealedWords=?,RevealedLetterArrangement=? WHERE Childlevelid=?",
                  {revealedWords, revealedCells, id});
 }
 
 bool LocalDBHelper::SetRevealedBonusWords(int id, const std::string& revealedBonusWords, bool daily) {
-    return Write(daily ? "UPDATE DailyPuzzleData SET RevealedBonusWords=? WHERE Puzzleid=?"
+    return WriteRow(daily ? "UPDATE DailyPuzzleData SET RevealedBonusWords=? WHERE Puzzleid=?"
                        : "UPDATE WordData SET RevealedBonusWords=? WHERE Childlevelid=?",
                  {revealedBonusWords, id});
 }
 
 bool LocalDBHelper::SetWordDataComplete(int childlevelId) {
-    return Write("UPDATE WordData SET Completed=1 WHERE Childlevelid=?", {childlevelId});
+    return WriteRow("UPDATE WordData SET Completed=1 WHERE Childlevelid=?", {childlevelId});
 }
 
 bool LocalDBHelper::IncrementHintUsedInSublevel(int sublevelId) {

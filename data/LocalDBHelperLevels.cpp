@@ -1,5 +1,4 @@
 // The level tree (Level, Sublevel, Childlevel), the position row LevelInfo and the badges.
-#include "data/DBRow.h"
 #include "data/LocalDBHelper.h"
 
 namespace {
@@ -137,19 +136,19 @@ bool LocalDBHelper::GetBadgeData(int id, _BadgeData& badge) {
 }
 
 bool LocalDBHelper::SetBadgeData(int id, int unlocked, int currentDays) {
-    return Write("UPDATE Badges SET Started=1,Unlocked=?,CurrentDays=? WHERE Id=?", {unlocked, currentDays, id});
+    return WriteRow("UPDATE Badges SET Started=1,Unlocked=?,CurrentDays=? WHERE Id=?", {unlocked, currentDays, id});
 }
 
 bool LocalDBHelper::SetCurrentChildlevel(int childlevel) {
     return RunEach({
-        {"UPDATE LevelInfo SET Childlevel=?", {childlevel}},
+        {"UPDATE LevelInfo SET Childlevel=?", {childlevel}, true},
         {"UPDATE Childlevel SET Completed=1 WHERE Childlevelid=?", {childlevel - 1}},
     });
 }
 
 bool LocalDBHelper::SetCurrentSublevel(int sublevel, int childlevel) {
     return RunEach({
-        {"UPDATE LevelInfo SET Sublevel=?,Childlevel=?", {sublevel, childlevel}},
+        {"UPDATE LevelInfo SET Sublevel=?,Childlevel=?", {sublevel, childlevel}, true},
         {"UPDATE Sublevel SET Completed=1 WHERE Sublevelid=?", {sublevel - 1}},
         {"UPDATE Childlevel SET Completed=1 WHERE Childlevelid=?", {childlevel - 1}},
     });
@@ -157,14 +156,14 @@ bool LocalDBHelper::SetCurrentSublevel(int sublevel, int childlevel) {
 
 bool LocalDBHelper::SetCurrentLevel(int level) {
     return RunEach({
-        {"UPDATE LevelInfo SET Level=?", {level}},
+        {"UPDATE LevelInfo SET Level=?", {level}, true},
         {"UPDATE Level SET Completed=1 WHERE Levelid=?", {level - 1}},
     });
 }
 
 bool LocalDBHelper::SetCurrentLevelSublevel(int level, int sublevel, int childlevel) {
     return RunEach({
-        {"UPDATE LevelInfo SET Level=?,Sublevel=?,Childlevel=?", {level, sublevel, childlevel}},
+        {"UPDATE LevelInfo SET Level=?,Sublevel=?,Childlevel=?", {level, sublevel, childlevel}, true},
         {"UPDATE Level SET Completed=1 WHERE Levelid=?", {level - 1}},
         {"UPDATE Level SET Started=1 WHERE Levelid=?", {level}},
         {"UPDATE Sublevel SET Completed=1 WHERE Sublevelid=?", {sublevel - 1}},
@@ -174,7 +173,7 @@ bool LocalDBHelper::SetCurrentLevelSublevel(int level, int sublevel, int childle
 
 bool LocalDBHelper::SetAllCurrentLevelSublevelUpdates(int level, int sublevel, int childlevel) {
     return RunEach({
-        {"UPDATE LevelInfo SET Level=?,Sublevel=?,Childlevel=?", {level, sublevel, childlevel}},
+        {"UPDATE LevelInfo SET Level=?,Sublevel=?,Childlevel=?", {level, sublevel, childlevel}, true},
         {"UPDATE Level SET Completed=1,Started=1 WHERE Levelid<?", {level}},
         {"UPDATE Level SET Started=1 WHERE Levelid=?", {level}},
         {"UPDATE Sublevel SET Completed=1,Started=1 WHERE Sublevelid<?", {sublevel}},

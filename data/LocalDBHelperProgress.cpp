@@ -11,11 +11,11 @@ bool LocalDBHelper::GetSublevelCompletedStatus(int sublevelId, int& completed) {
 }
 
 bool LocalDBHelper::SetSublevelStartedStatus(int sublevelId, int started) {
-    return Write("UPDATE Sublevel SET Started=? WHERE Sublevelid=?", {started, sublevelId});
+    return WriteRow("UPDATE Sublevel SET Started=? WHERE Sublevelid=?", {started, sublevelId});
 }
 
 bool LocalDBHelper::SetSublevelCompletedStatus(int sublevelId, int completed) {
-    return Write("UPDATE Sublevel SET Completed=? WHERE Sublevelid=?", {completed, sublevelId});
+    return WriteRow("UPDATE Sublevel SET Completed=? WHERE Sublevelid=?", {completed, sublevelId});
 }
 
 bool LocalDBHelper::GetChildlevelStartedStatus(int childlevelId, int& started) {
@@ -27,11 +27,11 @@ bool LocalDBHelper::GetChildlevelCompletedStatus(int childlevelId, int& complete
 }
 
 bool LocalDBHelper::SetChildlevelStartedStatus(int childlevelId, int started) {
-    return Write("UPDATE Childlevel SET Started=? WHERE Childlevelid=?", {started, childlevelId});
+    return WriteRow("UPDATE Childlevel SET Started=? WHERE Childlevelid=?", {started, childlevelId});
 }
 
 bool LocalDBHelper::SetChildlevelCompletedStatus(int childlevelId, int completed) {
-    return Write("UPDATE Childlevel SET Completed=? WHERE Childlevelid=?", {completed, childlevelId});
+    return WriteRow("UPDATE Childlevel SET Completed=? WHERE Childlevelid=?", {completed, childlevelId});
 }
 
 bool LocalDBHelper::IncrementSublevelHintUsed(int childlevelId) {

@@ -1,5 +1,4 @@
 // Texts of table Settings, addressed by row id and column number ("Param<n>").
-#include "data/DBRow.h"
 #include "data/LocalDBHelper.h"
 
 namespace {

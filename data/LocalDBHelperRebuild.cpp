@@ -1,19 +1,12 @@
 // The level-1 upgrade step: rebuilds the file from the template and carries the player's own state over.
 #include "core/GlobalSettingManager.h"
 #include "data/LocalDBHelper.h"
-#include "engine/io/FileUtils.h"
-
-bool LocalDBHelper::ReplaceWithTemplate() {
-    CloseDBConnection();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string path = GetLocalWDBPath(), backup = BackupPath();
-    bool keptOld = files->isFileExist(path) && files->renameFile(path, backup);
-    if (CreateLocalDB()) return true;
-    if (keptOld) files->renameFile(backup, path);  // the player's data stays as it was
-    return false;
-}
 
 bool LocalDBHelper::PerformDBLevel1Update() {
+    // Without the old file there is nothing to carry over, and it must not be replaced by an empty profile.
+    sqlite3* old = nullptr;
+    if (!GetDBConnection(old)) return false;
+
     // What the rebuild carries over, read from the old file.
     int days = GlobalSettingManager::getInstance()->GetDaysPassedInstall();
     _UserInfo user;
@@ -31,21 +24,19 @@ bool LocalDBHelper::PerformDBLevel1Update() {
     std::string language;
     GetUserPreference(user.Guid, sound, music, notif, language);
 
-    if (!ReplaceWithTemplate()) return false;
-
-    Write("INSERT INTO User (Guid,Fbid,Token,OsType,IDay,IMonth,IYear,Name,Email,LoginType) "
-          "VALUES (?,?,?,?,?,?,?,?,?,2)",
-          {user.Guid, user.Fbid, user.Token, user.OsType, user.IDay, user.IMonth, user.IYear, user.Name, user.Email});
-    InsertFirstUserData(user.Guid);
-    Write("UPDATE DailyBenefitsData SET Completed=1 WHERE Id<=?", {days});
-    SetAllCurrentLevelSublevelUpdates(level, sublevel, childlevel);
-    SetUserDetails(user.Guid, kept.Hints, kept.Arrows, kept.Bombs, kept.Rockets, kept.Coins, kept.Points,
-                   kept.EnableAds, kept.CurrentBadge, kept.CurrentBadgeDays);
-    AddInitQuests("");
-    SaveAllQuests(quests);
-    bool preferences = Write("INSERT INTO UserPref (Guid,Sound,Music,Notif,Language) VALUES (?,?,?,1,'en_us')",
-                             {user.Guid, sound ? 1 : 0, music ? 1 : 0});
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (files->isFileExist(BackupPath())) files->removeFile(BackupPath());
-    return preferences;
+    // The new file is written completely beside the old one, which it replaces only once it is whole.
+    return InstallNewDB([&] {
+        return Write("INSERT INTO User (Guid,Fbid,Token,OsType,IDay,IMonth,IYear,Name,Email,LoginType) "
+                     "VALUES (?,?,?,?,?,?,?,?,?,2)",
+                     {user.Guid, user.Fbid, user.Token, user.OsType, user.IDay, user.IMonth, user.IYear, user.Name,
+                      user.Email}) &&
+               InsertFirstUserData(user.Guid) &&
+               Write("UPDATE DailyBenefitsData SET Completed=1 WHERE Id<=?", {days}) &&
+               SetAllCurrentLevelSublevelUpdates(level, sublevel, childlevel) &&
+               SetUserDetails(user.Guid, kept.Hints, kept.Arrows, kept.Bombs, kept.Rockets, kept.Coins, kept.Points,
+                              kept.EnableAds, kept.CurrentBadge, kept.CurrentBadgeDays) &&
+               AddInitQuests("") && SaveAllQuests(quests) &&
+               Write("INSERT INTO UserPref (Guid,Sound,Music,Notif,Language) VALUES (?,?,?,1,'en_us')",
+                     {user.Guid, sound ? 1 : 0, music ? 1 : 0});
+    });
 }

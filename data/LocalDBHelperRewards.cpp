@@ -1,7 +1,6 @@
 // The reward schedules (DailyBenefitsData, DailyPuzzleBenefitsData), the PrevDoubleRewards flag and the quests.
 #include <algorithm>
 
-#include "data/DBRow.h"
 #include "data/LocalDBHelper.h"
 #include "data/StoredNumber.h"
 
@@ -57,7 +56,7 @@ bool LocalDBHelper::GetPrevDoubleRewards(bool& flag) {
 }
 
 bool LocalDBHelper::SetPrevDoubleRewards(bool flag) {
-    return Write("UPDATE UserData SET PrevDoubleRewards=?", {flag ? 1 : 0});
+    return WriteRow("UPDATE UserData SET PrevDoubleRewards=?", {flag ? 1 : 0});
 }
 
 namespace {

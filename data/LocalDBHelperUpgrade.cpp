@@ -1,5 +1,4 @@
 // Schema version (DBDataInfo) and the upgrade chain to version 5.
-#include "data/DBRow.h"
 #include "data/LocalDBHelper.h"
 #include "data/StoredNumber.h"
 

@@ -1,5 +1,4 @@
 // Player identity, balances and preferences (tables User, UserData, UserPref).
-#include "data/DBRow.h"
 #include "data/LocalDBHelper.h"
 
 bool LocalDBHelper::InitializeLocalDB(const std::string& guid, int osType, int day, int month, int year) {
@@ -7,8 +6,10 @@ bool LocalDBHelper::InitializeLocalDB(const std::string& guid, int osType, int d
                       "VALUES (?,'0','',?,?,?,?,'Default','Default')",
                       {guid, osType, day, month, year});
     bool userData = user && InsertFirstUserData(guid);
-    Write("INSERT INTO UserPref (Guid,Sound,Music,Notif,Language) VALUES (?,1,1,1,'en_us')", {guid});
-    return userData;
+    bool preferences =
+        Write("INSERT INTO UserPref (Guid,Sound,Music,Notif,Language) VALUES (?,1,1,1,'en_us')", {guid});
+    // A first file lacking any of its three rows is not the player's file yet.
+    return userData && preferences;
 }
 
 bool LocalDBHelper::InsertFirstUserData(const std::string& guid) {
@@ -73,98 +74,100 @@ bool LocalDBHelper::GetInstallDate(int& day, int& month, int& year) {
 }
 
 bool LocalDBHelper::SetLoginType(const std::string& guid, int loginType) {
-    return Write("UPDATE User SET LoginType=? WHERE Guid=?", {loginType, guid});
+    return WriteRow("UPDATE User SET LoginType=? WHERE Guid=?", {loginType, guid});
 }
 
 bool LocalDBHelper::SetUserFBID(const std::string& guid, const std::string& fbid) {
-    return Write("UPDATE User SET Fbid=? WHERE Guid=?", {fbid, guid});
+    return WriteRow("UPDATE User SET Fbid=? WHERE Guid=?", {fbid, guid});
 }
 
 bool LocalDBHelper::SetUserNameEmail(const std::string& guid, const std::string& name, const std::string& email) {
-    return Write("UPDATE User SET Name=?,Email=? WHERE Guid=?", {name, email, guid});
+    return WriteRow("UPDATE User SET Name=?,Email=? WHERE Guid=?", {name, email, guid});
 }
 
 bool LocalDBHelper::SetUserToken(const std::string& guid, const std::string& token) {
-    return Write("UPDATE User SET Token=? WHERE Guid=?", {token, guid});
+    return WriteRow("UPDATE User SET Token=? WHERE Guid=?", {token, guid});
 }
 
 bool LocalDBHelper::SetUserCoins(const std::string& guid, int value) {
-    return Write("UPDATE UserData SET Coins=? WHERE Guid=?", {value, guid});
+    return WriteRow("UPDATE UserData SET Coins=? WHERE Guid=?", {value, guid});
 }
 
 bool LocalDBHelper::SetUserHints(const std::string& guid, int value) {
-    return Write("UPDATE UserData SET Hints=? WHERE Guid=?", {value, guid});
+    return WriteRow("UPDATE UserData SET Hints=? WHERE Guid=?", {value, guid});
 }
 
 bool LocalDBHelper::SetUserArrows(const std::string& guid, int value) {
-    return Write("UPDATE UserData SET Arrows=? WHERE Guid=?", {value, guid});
+    return WriteRow("UPDATE UserData SET Arrows=? WHERE Guid=?", {value, guid});
 }
 
 bool LocalDBHelper::SetUserBombs(const std::string& guid, int value) {
-    return Write("UPDATE UserData SET Bombs=? WHERE Guid=?", {value, guid});
+    return WriteRow("UPDATE UserData SET Bombs=? WHERE Guid=?", {value, guid});
 }
 
 bool LocalDBHelper::SetUserRockets(const std::string& guid, int value) {
-    return Write("UPDATE UserData SET Rockets=? WHERE Guid=?", {value, guid});
+    return WriteRow("UPDATE UserData SET Rockets=? WHERE Guid=?", {value, guid});
 }
 
 bool LocalDBHelper::SetUserWheels(const std::string& guid, int value) {
-    return Write("UPDATE UserData SET Wheels=? WHERE Guid=?", {value, guid});
+    return WriteRow("UPDATE UserData SET Wheels=? WHERE Guid=?", {value, guid});
 }
 
 bool LocalDBHelper::SetUserBookViews(const std::string& guid, int value) {
-    return Write("UPDATE UserData SET BookViews=? WHERE Guid=?", {value, guid});
+    return WriteRow("UPDATE UserData SET BookViews=? WHERE Guid=?", {value, guid});
 }
 
 bool LocalDBHelper::SetUserPoints(const std::string& guid, int value) {
-    return Write("UPDATE UserData SET Points=? WHERE Guid=?", {value, guid});
+    return WriteRow("UPDATE UserData SET Points=? WHERE Guid=?", {value, guid});
 }
 
 bool LocalDBHelper::SetCurrentBadge(const std::string& guid, int badge) {
-    return Write("UPDATE UserData SET CurrentBadge=? WHERE Guid=?", {badge, guid});
+    return WriteRow("UPDATE UserData SET CurrentBadge=? WHERE Guid=?", {badge, guid});
 }
 
 bool LocalDBHelper::SetCurrentBadgeDays(const std::string& guid, int days) {
-    return Write("UPDATE UserData SET CurrentBadgeDays=? WHERE Guid=?", {days, guid});
+    return WriteRow("UPDATE UserData SET CurrentBadgeDays=? WHERE Guid=?", {days, guid});
 }
 
 bool LocalDBHelper::SetCurrentBadgeAndDays(const std::string& guid, int badge, int days) {
-    return Write("UPDATE UserData SET CurrentBadge=?,CurrentBadgeDays=? WHERE Guid=?", {badge, days, guid});
+    return WriteRow("UPDATE UserData SET CurrentBadge=?,CurrentBadgeDays=? WHERE Guid=?", {badge, days, guid});
 }
 
 bool LocalDBHelper::SetAdsEnabled(const std::string& guid, bool enabled) {
-    return Write("UPDATE UserData SET EnableAds=? WHERE Guid=?", {enabled ? 1 : 0, guid});
+    return WriteRow("UPDATE UserData SET EnableAds=? WHERE Guid=?", {enabled ? 1 : 0, guid});
 }
 
 bool LocalDBHelper::SetUserDetails(const std::string& guid, int hints, int arrows, int bombs, int rockets, int coins,
                                    int points, int enableAds, int currentBadge, int currentBadgeDays) {
+    // The balances must reach the player's row; the badge statements report as before.
+    bool balances = WriteRow("UPDATE UserData SET Hints=?,Arrows=?,Bombs=?,Rockets=?,Coins=?,Points=?,EnableAds=?,"
+                             "CurrentBadge=?,CurrentBadgeDays=? WHERE Guid=?",
+                             {hints, arrows, bombs, rockets, coins, points, enableAds, currentBadge, currentBadgeDays,
+                              guid});
     return RunEach({
-        {"UPDATE UserData SET Hints=?,Arrows=?,Bombs=?,Rockets=?,Coins=?,Points=?,EnableAds=?,CurrentBadge=?,"
-         "CurrentBadgeDays=? WHERE Guid=?",
-         {hints, arrows, bombs, rockets, coins, points, enableAds, currentBadge, currentBadgeDays, guid}},
         {"UPDATE Badges SET Started=1,CurrentDays=UnlockDays,Unlocked=1 WHERE Id<?", {currentBadge}},
         {"UPDATE Badges SET Started=1,CurrentDays=? WHERE Id=?", {currentBadgeDays, currentBadge}},
-    });
+    }) && balances;
 }
 
 bool LocalDBHelper::SetUserAllPreference(const std::string& guid, bool sound, bool music, bool notif,
                                          const std::string& language) {
-    return Write("UPDATE UserPref SET Sound=?,Music=?,Notif=?,Language=? WHERE Guid=?",
+    return WriteRow("UPDATE UserPref SET Sound=?,Music=?,Notif=?,Language=? WHERE Guid=?",
                  {sound ? 1 : 0, music ? 1 : 0, notif ? 1 : 0, language, guid});
 }
 
 bool LocalDBHelper::SetUserSoundPreference(const std::string& guid, bool on) {
-    return Write("UPDATE UserPref SET Sound=? WHERE Guid=?", {on ? 1 : 0, guid});
+    return WriteRow("UPDATE UserPref SET Sound=? WHERE Guid=?", {on ? 1 : 0, guid});
 }
 
 bool LocalDBHelper::SetUserMusicPreference(const std::string& guid, bool on) {
-    return Write("UPDATE UserPref SET Music=? WHERE Guid=?", {on ? 1 : 0, guid});
+    return WriteRow("UPDATE UserPref SET Music=? WHERE Guid=?", {on ? 1 : 0, guid});
 }
 
 bool LocalDBHelper::SetUserNotifPreference(const std::string& guid, bool on) {
-    return Write("UPDATE UserPref SET Notif=? WHERE Guid=?", {on ? 1 : 0, guid});
+    return WriteRow("UPDATE UserPref SET Notif=? WHERE Guid=?", {on ? 1 : 0, guid});
 }
 
 bool LocalDBHelper::SetUserLangPreference(const std::string& guid, const std::string& language) {
-    return Write("UPDATE UserPref SET Language=? WHERE Guid=?", {language, guid});
+    return WriteRow("UPDATE UserPref SET Language=? WHERE Guid=?", {language, guid});
 }

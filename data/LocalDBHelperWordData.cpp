@@ -1,9 +1,9 @@
 // One childlevel's puzzle (WordData), its colours, the word meanings, and the grammars of the stored texts.
 #include <algorithm>
 
-#include "data/DBRow.h"
 #include "data/LocalDBHelper.h"
 #include "data/StoredNumber.h"
+#include "engine/base/Log.h"
 
 namespace {
 // Calls onPiece for every piece of the text that is followed by the separator, in order (empty ones too);
@@ -43,7 +43,8 @@ bool LocalDBHelper::GetGameData(int childlevelId, _GameData& data) {
     sqlite3* connection = nullptr;
     if (!GetDBConnection(connection)) return false;
     data.reset();
-    return Read(connection,
+    bool sized = true;
+    bool read = Read(connection,
                 "SELECT Word,ListOfWords,ListOfBonusWords,LetterArrangement,NumOfRows,NumOfColumns,NumOfWords,"
                 "HintUsed,RevealedLetterArrangement,RevealedWords,Completed,RevealedBonusWords FROM WordData "
                 "WHERE Childlevelid=?",
@@ -56,6 +57,7 @@ bool LocalDBHelper::GetGameData(int childlevelId, _GameData& data) {
                     data.letterArrangement = row.text(3);
                     data.numOfRows = row.integer(4);
                     data.numOfColumns = row.integer(5);
+                    if (!(sized = IsBoardSizeAllowed(data.numOfRows, data.numOfColumns))) return;
                     data.numOfWords = row.integer(6);
                     data.hintUsed = row.integer(7);
                     data.revealedLetterArrangement = row.text(8);
@@ -65,7 +67,15 @@ bool LocalDBHelper::GetGameData(int childlevelId, _GameData& data) {
                     ParsePuzzleTexts(connection, data, data.completed == 0);
                     GetBoardAndLineColor(childlevelId, data);
                 })
-        .completed();
+                    .completed();
+    return sized ? read : RefuseBoard(data, "childlevel", childlevelId);
+}
+
+bool LocalDBHelper::RefuseBoard(_GameData& data, const char* kind, int id) {
+    engine::log("error: %s %d has a board of %d by %d cells, outside 1 to %d!\n", kind, id, data.numOfRows,
+                data.numOfColumns, kLargestBoardSide);
+    data.reset();
+    return false;
 }
 
 void LocalDBHelper::ParsePuzzleTexts(sqlite3* connection, _GameData& data, bool withProgress) {

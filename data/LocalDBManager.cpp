@@ -2,6 +2,7 @@
 
 #include "core/GlobalSettingManager.h"
 #include "data/LocalDBHelper.h"
+#include "engine/base/Log.h"
 #include "services/General.h"
 
 namespace {
@@ -25,12 +26,27 @@ void LocalDBManager::destroyInstance() {
 }
 
 bool LocalDBManager::Initialize() {
-    if (db()->IsLocalDBPresent()) {
-        db()->RunDBUpgrade();
-    } else {
-        firstInstall = true;
-        if (!db()->CreateLocalDB()) return false;
-        InitializeLocalDB();
+    std::string reason;
+    switch (db()->CheckLocalDB(reason)) {
+        case LocalDBHelper::FileState::Readable: db()->RunDBUpgrade(); break;
+        case LocalDBHelper::FileState::Unreadable:
+            // The player's data may still be in there (another build's key, a damaged copy): it is never replaced,
+            // and the run goes on without the store.
+            _playerFileProblem = "the player's file " + db()->GetLocalWDBPath() + " cannot be opened (" + reason +
+                                 "); it is kept unchanged";
+            engine::logWithTag(engine::LogLevel::Error, "", "%s", _playerFileProblem.c_str());
+            db()->RefuseLocalDB();
+            return false;
+        case LocalDBHelper::FileState::Absent:
+            firstInstall = true;
+            // The first file is complete (template and first rows) before it takes the database's name, so an
+            // interrupted first start leaves no file and the next start is a first start again.
+            if (!db()->InstallNewDB([this] { return InitializeLocalDB(); })) {
+                _guid.clear();  // no file took the id: nothing is cached
+                _fbid.clear();
+                return false;
+            }
+            break;
     }
     return getDBData();
 }
@@ -53,14 +69,14 @@ void LocalDBManager::ReInitialize() {
     // Only a state that was actually read goes back; an empty text would switch the rating prompt off for good.
     bool ratingStateRead = db()->GetSettingsState(keptRatingState, kSettingsRow, kRatingStateColumn) &&
                            !keptRatingState.empty();
-    if (!db()->DeleteLocalDB() || !db()->CreateLocalDB()) return;
-    InitializeLocalDB();
+    // The fresh file is complete, with what the wipe keeps, before it replaces the old one; until then the old
+    // file stays the player's.
+    bool replaced = db()->InstallNewDB([&] {
+        return InitializeLocalDB() && (keptToken.empty() || db()->SetUserToken(_guid, keptToken)) &&
+               (!ratingStateRead || db()->SetSettingsState(keptRatingState, kSettingsRow, kRatingStateColumn));
+    });
     getDBData();
-    if (!keptToken.empty()) {
-        db()->SetUserToken(_guid, keptToken);
-        _token = keptToken;
-    }
-    if (ratingStateRead) setSettingsState(keptRatingState, kSettingsRow, kRatingStateColumn);
+    if (replaced && !keptToken.empty()) _token = keptToken;
 }
 
 bool LocalDBManager::getDBData() {

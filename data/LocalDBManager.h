@@ -24,6 +24,10 @@ public:
     void ReInitialize();
     bool getDBData();
     bool IsFirstInstall() const { return firstInstall; }
+    // True when this run's start found a player's file that does not open or decrypt: it is kept unchanged and
+    // the run has no store. GetPlayerFileProblem is the line that was logged about it (never the key).
+    bool IsPlayerFileUnreadable() const { return !_playerFileProblem.empty(); }
+    const std::string& GetPlayerFileProblem() const { return _playerFileProblem; }
     std::string getUserGuid() const { return _guid; }
     std::string getUserFBid() const { return _fbid; }
     std::string getUserToken() const { return _token; }
@@ -204,4 +208,5 @@ private:
     std::map<std::string, int> _bonusWords;
     std::map<std::string, int> _guessWords;
     std::vector<_GuessBird> _guessBirds;
+    std::string _playerFileProblem;
 };

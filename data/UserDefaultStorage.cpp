@@ -7,8 +7,7 @@ engine::UserDefault* preferences() { return engine::UserDefault::getInstance(); 
 }  // namespace
 
 bool UserDefaultStorage::setBool(const std::string& key, bool value) {
-    preferences()->setBoolForKey(key, value);
-    return true;
+    return preferences()->setBoolForKey(key, value);
 }
 
 bool UserDefaultStorage::getBool(const std::string& key, bool& out) {
@@ -17,8 +16,7 @@ bool UserDefaultStorage::getBool(const std::string& key, bool& out) {
 }
 
 bool UserDefaultStorage::setString(const std::string& key, const std::string& value) {
-    preferences()->setStringForKey(key, value);
-    return true;
+    return preferences()->setStringForKey(key, value);
 }
 
 bool UserDefaultStorage::getString(const std::string& key, std::string& out) {
@@ -27,8 +25,7 @@ bool UserDefaultStorage::getString(const std::string& key, std::string& out) {
 }
 
 bool UserDefaultStorage::setInt(const std::string& key, int value) {
-    preferences()->setIntegerForKey(key, value);
-    return true;
+    return preferences()->setIntegerForKey(key, value);
 }
 
 bool UserDefaultStorage::getInt(const std::string& key, int& out) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/GlobalSettingManager.h"
 #include "data/LocalDBManager.h"
 #include "engine/base/Clock.h"
 
@@ -48,4 +49,64 @@ void DailyPuzzleManager::ResetDailyPuzzleDataAndFetch(std::string key) {
     }
     loaded = false;
     newAvailable = false;
+}
+
+bool DailyPuzzleManager::IsDailyPuzzleAvailable() {
+    std::string today = GetCurrDate();
+    if (today != dateKey) {
+        loaded = false;
+        newAvailable = false;
+        FetchDailyPuzzle(today);
+        return false;
+    }
+    return loaded;
+}
+
+bool DailyPuzzleManager::GetDailyPuzzle(_GameData& out) {
+    if (!loaded) return false;
+    out.reset();
+    GlobalSettingManager* settings = GlobalSettingManager::getInstance();
+    if (settings->GetInvalidateDPCache()) {
+        FetchDailyPuzzle(GetCurrDate());
+        settings->SetInvalidateDPCache(false);
+    }
+    out = puzzle;
+    return true;
+}
+
+void DailyPuzzleManager::ResetNewDailyPuzzle(std::string key) {
+    if (key.empty() || key != dateKey) return;
+    newAvailable = false;
+    LocalDBManager::getInstance()->setDailyPuzzleCompleted(key);
+}
+
+void DailyPuzzleManager::SetDailyPuzzleStarted(std::string key) {
+    if (key.empty()) return;
+    LocalDBManager::getInstance()->setDailyPuzzleStarted(key);
+    if (key == dateKey) FetchDailyPuzzle(dateKey);
+}
+
+void DailyPuzzleManager::SetDailyPuzzleCompleted(std::string key) {
+    if (key.empty() || key != dateKey) return;
+    LocalDBManager::getInstance()->setDailyPuzzleCompleted(key);
+    FetchDailyPuzzle(dateKey);
+}
+
+void DailyPuzzleManager::IncrementBadge() {
+    LocalDBManager* store = LocalDBManager::getInstance();
+    _UserDetails balances;
+    if (!store->getUserDetails(balances)) return;
+    _BadgeData badge;
+    if (!store->getBadgeData(balances.CurrentBadge, badge)) return;
+    // The last badge never advances.
+    if (badge.Id == 151) return;
+    int days = badge.CurrentDays + 1;
+    if (days == badge.UnlockDays) {
+        store->setBadgeData(badge.Id, 1, days);
+        store->setBadgeData(badge.Id + 1, 0, 0);
+        store->setCurrentBadgeAndDays(badge.Id + 1, 0);
+    } else {
+        store->setBadgeData(badge.Id, 0, days);
+        store->setCurrentBadgeAndDays(badge.Id, days);
+    }
 }

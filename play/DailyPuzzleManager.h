@@ -19,6 +19,16 @@ public:
     void ResetDailyPuzzleDataAndFetch(std::string key);
     // Whether the held puzzle is not solved yet.
     bool IsNewDailyPuzzleAvailable() const { return newAvailable; }
+    // After a change of date: both flags drop, the new day's puzzle is loaded and the answer is false once.
+    bool IsDailyPuzzleAvailable();
+    // A copy of the held puzzle (reloaded first when the board saved progress since); false when none is held.
+    bool GetDailyPuzzle(_GameData& out);
+    // After a solve of the held puzzle: no new-marker, stored as completed. Any other key does nothing.
+    void ResetNewDailyPuzzle(std::string key);
+    void SetDailyPuzzleStarted(std::string key);
+    void SetDailyPuzzleCompleted(std::string key);
+    // One more badge day after a first solve; the badge is earned when its days are reached.
+    void IncrementBadge();
     bool IsLoaded() const { return loaded; }
     const std::string& GetDateKey() const { return dateKey; }
 

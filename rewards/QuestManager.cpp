@@ -238,6 +238,19 @@ void QuestManager::IncrementQuestXDaysTarget() {
     ProcessingManager::getInstance()->AddCommand(new ProcessQuestsCommand());
 }
 
+void QuestManager::IncrementTarget(_enumQuestActionType action, int amount) {
+    for (std::map<int, _QuestData>* quests : {&_dailyQuests, &_longQuests}) {
+        for (auto& entry : *quests) {
+            _QuestData& quest = entry.second;
+            if (quest.actiontype != action) continue;
+            quest.progress += amount;
+            quest.changed = true;
+            _allQuests[entry.first].progress = quest.progress;
+        }
+    }
+    ProcessingManager::getInstance()->AddCommand(new ProcessQuestsCommand());
+}
+
 void QuestManager::ProcessQuestTargets() {
     bool completed = false;
     std::map<int, int> progress;

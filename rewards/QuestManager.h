@@ -38,6 +38,8 @@ public:
     static std::vector<_QuestReward> GetQuestRewards(const _QuestData& quest);
     void ProcessDailyQuests();
     void IncrementQuestXDaysTarget();
+    // Adds the amount to every daily and long-running quest counting the action; the commit is queued.
+    void IncrementTarget(_enumQuestActionType action, int amount);
     // Stores changed progress and announces quests that reached their target exactly.
     void ProcessQuestTargets();
 

@@ -9,6 +9,12 @@ public:
     // The check is required when the state can be read and is not "1"; false when the read fails.
     bool Initialize();
     bool IsRatingCheckRequired() const { return _checkRequired; }
+    // Whether the prompt is due now: not accepted, the current childlevel is a milestone and the prompt was not
+    // shown at this childlevel yet.
+    bool IsRatingShow();
+    static bool IsRatingShowLevel(int childlevel);
+    // Remembers the current childlevel as the one the prompt was last shown at.
+    void RatingShownForLevel();
 
 private:
     RatingManager() = default;

@@ -56,16 +56,9 @@ bool LoadingView::init() {
         addChild(logo);
         _logo = logo;
     }
-    _progressBar = CustomSlider::create();
+    _progressBar = CustomSlider::createProgressBar();
     if (_progressBar) {
-        using Res = engine::ui::Widget::TextureResType;
-        _progressBar->loadBarTexture("SublevelCompleteOuter.png", Res::PLIST);
-        _progressBar->loadProgressBarTexture("SublevelCompleteInner.png", Res::PLIST);
-        _progressBar->loadSlidBallTextures("", "", "", Res::PLIST);
-        _progressBar->setMaxPercent(100);
         _progressBar->setPosition(engine::Vec2(window.width / 2, window.height / 3));
-        _progressBar->setTouchEnabled(false);
-        _progressBar->SetInnerColor(engine::Color3B(192, 124, 51));
         addChild(_progressBar);
     }
     setVisible(false);

@@ -28,6 +28,18 @@ void AdManager::AddAdUnit(_enumAdUnits unit, _enumAdType type) {
 
 size_t AdManager::GetQueuedAdCount(_enumAdType type) const { return isQueueType(type) ? _queues[type].size() : 0; }
 
+bool AdManager::IsAdRewardVideoAvailable(bool& flag) {
+    flag = false;
+    if (_queues[AD_TYPE_REWARD_VIDEO].empty()) {
+        AdsAdMobManager::RequestRewardAds();
+        return false;
+    }
+    const int64_t now = engine::clock().nowSeconds();
+    if (now - _rewardStamp <= 60) return false;
+    _rewardStamp = now;
+    return true;
+}
+
 bool AdManager::IsAdInterAvailable() {
     if (!GlobalSettingManager::getInstance()->IsAdsEnabled()) return false;
     if (!_queues[AD_TYPE_INTERSTITIAL].empty()) return true;

@@ -19,6 +19,9 @@ public:
     void Initialize();
     int64_t GetRewardStamp() const { return _rewardStamp; }
 
+    // Sets `flag` false. True when a rewarded video is ready and more than 60 seconds passed since the last
+    // true answer (the span restarts); with none ready it asks the bridge to load one.
+    bool IsAdRewardVideoAvailable(bool& flag);
     // Queues a ready ad of the type from the provider; other type values are ignored.
     void AddAdUnit(_enumAdUnits unit, _enumAdType type);
     // True when ads are enabled and an interstitial is ready; with none ready it asks the bridge for one.

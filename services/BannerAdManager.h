@@ -16,6 +16,12 @@ public:
     // providers in unit order; the last becomes the current one.
     void Initialize();
     IBannerAd* GetCurrentProvider() const { return _current; }
+    // Whether any provider has a loaded banner.
+    bool IsAdAvailable();
+    // Shows the banner of the first provider that has one and remembers it; nothing when none has.
+    void ShowAd();
+    // Hides the remembered provider's banner; nothing when none was shown.
+    void HideAd();
     size_t GetProviderCount() const { return _providers.size(); }
 
 private:
@@ -24,4 +30,5 @@ private:
 
     std::map<_enumAdUnits, std::unique_ptr<IBannerAd>> _providers;
     IBannerAd* _current = nullptr;
+    IBannerAd* _shown = nullptr;
 };

@@ -2,9 +2,9 @@
 // resources tree, the writable folder and the Java class path (empty: no JVM). Prints the resident memory at the
 // hand-over in kB; exits 1 when the hand-over does not come.
 #include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "bench/ProbeSupport.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/GameApplication.h"
@@ -19,14 +19,6 @@ struct HandOver {
     void OnLoginSuccess(EventLoginSuccess*) { reached = true; }
     bool reached = false;
 };
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
 
 }  // namespace
 
@@ -43,7 +35,7 @@ int main(int argc, char** argv) {
     if (!driver.launch(app)) return 1;
     for (int frame = 0; frame < 600 && !handOver.reached; ++frame) driver.step();
     if (!handOver.reached) return 1;
-    std::printf("%ld\n", residentKb());
+    std::printf("%ld\n", benchprobe::residentKb());
     std::fflush(stdout);
     std::_Exit(0);  // the process ends here, as the hand-over is what is measured
 }

@@ -61,15 +61,26 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return e ? e->text : defaultValue;
 }
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) { set(key, "bool", value ? "true" : "false"); }
+bool UserDefault::setBoolForKey(const std::string& key, bool value) {
+    return set(key, "bool", value ? "true" : "false");
+}
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) { set(key, "integer", std::to_string(value)); }
+bool UserDefault::setIntegerForKey(const std::string& key, int value) {
+    return set(key, "integer", std::to_string(value));
+}
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { set(key, "string", value); }
+bool UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    return set(key, "string", value);
+}
 
-void UserDefault::set(const std::string& key, const char* type, std::string text) {
+bool UserDefault::set(const std::string& key, const char* type, std::string text) {
+    // XML has no way to hold a NUL byte: such a key or text would come back cut short after a restart.
+    if (key.find('\0') != std::string::npos || text.find('\0') != std::string::npos) {
+        logWithTag(LogLevel::Error, kTag, "refused a key or value holding a NUL byte");
+        return false;
+    }
     _entries[key] = Entry{type, std::move(text)};
-    save();
+    return save();
 }
 
 void UserDefault::load() {
@@ -92,7 +103,7 @@ void UserDefault::load() {
     }
 }
 
-void UserDefault::save() const {
+bool UserDefault::save() const {
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -106,7 +117,7 @@ void UserDefault::save() const {
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    FileUtils::getInstance()->writeStringToFile(out.str(), _path);  // logs on failure
+    return FileUtils::getInstance()->writeStringToFile(out.str(), _path);  // logs on failure
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Key/value user preferences in the writable directory's "UserDefault.xml", written on every change.
-// Keys may be any text. Main thread only.
+// Keys and texts may hold any bytes but NUL, which the file cannot carry: a set with a NUL in its key or text is
+// refused (false, nothing kept) rather than stored as something else. Main thread only.
 #include <map>
 #include <string>
 
@@ -15,9 +16,10 @@ public:
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
-    void setBoolForKey(const std::string& key, bool value);
-    void setIntegerForKey(const std::string& key, int value);
-    void setStringForKey(const std::string& key, const std::string& value);
+    // True when the value is kept and the file was written.
+    bool setBoolForKey(const std::string& key, bool value);
+    bool setIntegerForKey(const std::string& key, int value);
+    bool setStringForKey(const std::string& key, const std::string& value);
     // Every set already wrote the file.
     void flush() {}
 
@@ -30,9 +32,9 @@ private:
     };
     UserDefault();
     const Entry* find(const std::string& key) const;
-    void set(const std::string& key, const char* type, std::string text);
+    bool set(const std::string& key, const char* type, std::string text);
     void load();
-    void save() const;
+    bool save() const;
 
     std::string _path;
     std::map<std::string, Entry> _entries;

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +41,14 @@ Font::Font(_TTF_Font* handle, std::shared_ptr<std::vector<unsigned char>> bytes,
     _ascent = TTF_FontAscent(handle);
     _descent = TTF_FontDescent(handle);
     _hasKerning = TTF_GetFontKerning(handle) != 0;
+    if (bold) {
+        int boldWidth = 0, plainWidth = 0, h = 0;
+        TTF_SizeUTF8(handle, "H", &boldWidth, &h);
+        TTF_SetFontStyle(handle, TTF_STYLE_NORMAL);
+        TTF_SizeUTF8(handle, "H", &plainWidth, &h);
+        TTF_SetFontStyle(handle, TTF_STYLE_BOLD);
+        _inkSpill = std::max(0, boldWidth - plainWidth);
+    }
     _asciiAdvance.assign(128, -1);
     _asciiKerning.assign(128 * 128, kUnknownKerning);
 }
@@ -53,7 +62,12 @@ int Font::glyphAdvance(uint32_t cp) {
         if (it != _advance.end()) return it->second;
     }
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+    // Emboldening widens each glyph's reported advance, but text is drawn at the plain advances (the bold ink
+    // spills over by a pixel or two): measured with the bold advances, a bold line came out narrower than its
+    // box and sat left of centre.
+    if (_bold) TTF_SetFontStyle(_handle, TTF_STYLE_NORMAL);
     if (TTF_GlyphMetrics32(_handle, cp, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
+    if (_bold) TTF_SetFontStyle(_handle, TTF_STYLE_BOLD);
     if (cp < 128)
         _asciiAdvance[cp] = static_cast<int16_t>(adv);
     else

@@ -23,6 +23,8 @@ public:
 
     int pixelSize() const { return _pixelSize; }
     bool isBold() const { return _bold; }
+    // Pixels that emboldened ink reaches past the last plain advance of a line (0 for a plain font).
+    int inkSpill() const { return _inkSpill; }
     int ascent() const { return _ascent; }
     int descent() const { return _descent; }  // negative below the baseline
     // Ascent minus descent.
@@ -47,6 +49,7 @@ private:
     std::shared_ptr<std::vector<unsigned char>> _bytes;  // SDL_ttf reads from this buffer while the font lives
     int _pixelSize;
     bool _bold;
+    int _inkSpill = 0;
     int _ascent = 0;
     int _descent = 0;
     bool _hasKerning = false;

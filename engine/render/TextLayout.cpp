@@ -171,6 +171,9 @@ TextLayout layoutText(Font& font, const std::string& text, const TextStyle& styl
     flow.addText(font, 0, text);
     TextLayout layout;
     layout.lines = flow.finish(font);
+    if (const int spill = font.inkSpill())
+        for (auto& line : layout.lines)
+            if (line.width > 0) line.width += float(spill);
     layout.lineHeight = float(font.height()) + extra;
     float width = style.dimensions.width;
     if (width <= 0)

@@ -254,4 +254,40 @@ TEST(ProgramCaptures, AScriptCaptureThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(run.err.find("the capture"), std::string::npos) << run.err;
 }
 
+// --- a player's file that cannot be opened ---
+
+// Bytes that are no database: the run goes on without the store, the one log line is repeated at the end where
+// the user looks, the run fails, and the file is left exactly as it was.
+TEST(ProgramPlayerFile, AnUnreadableFileEndsTheRunWithOneClearLine) {
+    Scratch scratch;
+    const std::string player = scratch / "player";
+    fs::create_directory(player);
+    std::string noise(8192, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
+    const std::string db = player + "/CDB.db";
+    std::ofstream(db, std::ios::binary) << noise;
+
+    Outcome run = runProgram(scratch, {"--offscreen", "--frames", "20", "--resources", resources(), "--writable",
+                                       player + "/"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<std::string> errors = lines(run.err);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "lexavine: the player's file " + db +
+                                 " cannot be opened (file is encrypted or is not a database); it is kept unchanged");
+    int mentions = 0;
+    for (const std::string& line : errors) mentions += line.find("CDB.db") != std::string::npos;
+    EXPECT_EQ(mentions, 2) << "the log line during the run and the program's own at its end";
+    EXPECT_EQ(readAll(db), noise);
+}
+
+TEST(ProgramPlayerFile, AHealthyFirstStartEndsWell) {
+    Scratch scratch;
+    const std::string player = scratch / "player";
+    Outcome run = runProgram(scratch, {"--offscreen", "--frames", "20", "--resources", resources(), "--writable",
+                                       player + "/"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("CDB.db"), std::string::npos) << run.err;
+    EXPECT_GT(fs::file_size(player + "/CDB.db"), 0u);
+}
+
 }  // namespace

@@ -1,6 +1,5 @@
 // The written template: encryption, self-check, determinism and the untouched previous file.
 #include <gtest/gtest.h>
-#include <sqlcipher/sqlite3.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "content/Build.h"
 #include "content/Fixture.h"
 #include "content/Store.h"
+#include "sqldb/Database.h"
 #include "tests/content/Common.h"
 
 namespace content {
@@ -41,12 +41,9 @@ protected:
 
     // Result code of the first statement on a connection opened with the given key (none: nullptr).
     int firstStatement(const std::string* key) {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        if (key) sqlite3_key(db, key->data(), static_cast<int>(key->size()));
-        int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        return rc;
+        sqldb::Connection db;
+        EXPECT_TRUE(db.open(path_, SQLITE_OPEN_READONLY, key ? key->data() : nullptr, key ? key->size() : 0));
+        return db.exec("SELECT count(*) FROM sqlite_master") ? SQLITE_OK : db.errorCode();
     }
 
     std::string dir_, path_;
@@ -131,15 +128,13 @@ TEST_F(TemplateFile, FailedBuildsLeaveThePreviousTemplate) {
 }
 
 TEST_F(TemplateFile, LeftoverTableInTheFileIsFound) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    sqlite3_key(db, kKey.data(), static_cast<int>(kKey.size()));
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE TempTable (Id INTEGER PRIMARY KEY AUTOINCREMENT, Date TEXT); "
-                               "INSERT INTO TempTable (Date) VALUES ('17_08_2023'); "
-                               "UPDATE DailyPuzzleData SET Timekey = '17_08_2023' WHERE Puzzleid = 1",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    {
+        sqldb::Connection db;
+        ASSERT_TRUE(db.open(path_, SQLITE_OPEN_READWRITE, kKey));
+        ASSERT_TRUE(db.exec("CREATE TABLE TempTable (Id INTEGER PRIMARY KEY AUTOINCREMENT, Date TEXT); "
+                            "INSERT INTO TempTable (Date) VALUES ('17_08_2023'); "
+                            "UPDATE DailyPuzzleData SET Timekey = '17_08_2023' WHERE Puzzleid = 1"));
+    }
     Model m;
     std::string error;
     ASSERT_TRUE(readModel(path_, kKey, m, &error)) << error;

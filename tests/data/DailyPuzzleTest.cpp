@@ -160,7 +160,9 @@ TEST_F(DailyPuzzleTest, FlagsAndTheSavedProgressOfASolvedPuzzle) {
     EXPECT_TRUE(solved.revealedWordIndices.empty());
 
     EXPECT_FALSE(store()->getDailyPuzzleStarted("01_01_1999", started));
-    EXPECT_TRUE(store()->setDailyPuzzleStarted("01_01_1999"));
+    // No puzzle of that day: nothing was stored, so the flag write fails.
+    EXPECT_FALSE(store()->setDailyPuzzleStarted("01_01_1999"));
+    EXPECT_FALSE(store()->setDailyPuzzleCompleted("01_01_1999"));
 }
 
 TEST_F(DailyPuzzleTest, StoringADeliveredPuzzle) {

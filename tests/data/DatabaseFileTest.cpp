@@ -1,9 +1,15 @@
 // The database file, its connection and the read and write conventions.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "content/Fixture.h"
+#include "data/EconomyManager.h"
 #include "data/LocalDBHelper.h"
 #include "data/LocalDBManager.h"
 #include "engine/base/Log.h"
@@ -141,6 +147,21 @@ TEST_F(DatabaseFileTest, OneConnectionUntilTheFileIsDeleted) {
     EXPECT_EQ(raw().column("SELECT Coins FROM UserData").size(), 0u);  // the fresh template's empty table
 }
 
+// A key the library does not take (an empty one) opens nothing: the connection would otherwise stand on a
+// plain, unencrypted file. The first start then fails and leaves no file, so the next one starts again.
+TEST_F(DatabaseFileTest, AKeyTheLibraryRefusesOpensNothing) {
+    helper()->SetPassphrase("");
+    EXPECT_FALSE(store()->Initialize());
+    EXPECT_FALSE(std::filesystem::exists(dbPath()));
+    EXPECT_FALSE(std::filesystem::exists(dbPath() + ".new"));
+    sqlite3* connection = nullptr;
+    EXPECT_FALSE(helper()->GetDBConnection(connection));
+
+    restartStore();
+    EXPECT_TRUE(store()->IsFirstInstall());
+    EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "500");
+}
+
 TEST_F(DatabaseFileTest, DeleteWithoutAPathFails) { EXPECT_FALSE(helper()->DeleteLocalDB()); }
 
 TEST_F(DatabaseFileTest, FoundRuleAgainstCompletedRule) {
@@ -236,6 +257,110 @@ TEST_F(DatabaseFileTest, NoPassphraseOrSecretInTheLog) {
     for (const char* secret : {content::kTestPassphrase, LEXAVINE_FALLBACK_PLAYER_ID, "push-token-123",
                                "mail@example.com"})
         EXPECT_EQ(log.count(secret), 0u) << secret;
+}
+
+// A player's file that is there but does not open (damaged, or made with another build's key) may still hold the
+// player's data: it is never replaced. The start logs one error line naming the file and goes on without the
+// store; nothing later opens, changes or logs about the file.
+struct UnreadableFile {
+    const char* name;
+    // Damages the player's file of a finished start (the helper is dropped first).
+    std::function<void(const std::string& path)> damage;
+    // Whether the next start uses another key than the one the file was made with.
+    bool otherKey;
+};
+
+void PrintTo(const UnreadableFile& c, std::ostream* out) { *out << c.name; }
+
+class UnreadableFileTest : public StoreTest, public ::testing::WithParamInterface<UnreadableFile> {};
+
+TEST_P(UnreadableFileTest, IsKeptUnchangedAndLoggedOnce) {
+    startStore();
+    ASSERT_TRUE(store()->setUserCoins(321));
+    LocalDBHelper::destroyInstance();
+    if (GetParam().damage) GetParam().damage(dbPath());
+    const std::string bytes = readFile(dbPath());
+
+    LocalDBHelper::destroyInstance();
+    LocalDBManager::destroyInstance();
+    const std::string otherKey(39, 'K');
+    if (GetParam().otherKey) helper()->SetPassphrase(otherKey);
+    engine::Log::Capture log;
+    EXPECT_FALSE(store()->Initialize());
+    EXPECT_FALSE(store()->IsFirstInstall());
+    EXPECT_TRUE(store()->IsPlayerFileUnreadable());
+    ASSERT_EQ(log.entries().size(), 1u);
+    const engine::LogEntry line = log.entries()[0];
+    EXPECT_EQ(line.level, engine::LogLevel::Error);
+    EXPECT_NE(line.text.find(dbPath()), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find("kept unchanged"), std::string::npos) << line.text;
+    EXPECT_EQ(store()->GetPlayerFileProblem(), line.text);
+    for (const std::string& secret : {std::string(content::kTestPassphrase), otherKey})
+        EXPECT_EQ(line.text.find(secret), std::string::npos);
+
+    // The rest of the run: reads and writes fail quietly, and neither a wipe nor a repair touches the file.
+    _UserDetails d;
+    EXPECT_FALSE(store()->getUserDetails(d));
+    EXPECT_FALSE(EconomyManager::getInstance()->Initialize());
+    EXPECT_FALSE(store()->setUserCoins(1));
+    store()->ReInitialize();
+    EXPECT_FALSE(store()->runForceDBUpgrade());
+    EXPECT_FALSE(helper()->RunDBUpgrade());
+    EXPECT_FALSE(store()->resetDailyPuzzleData());
+    EXPECT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(readFile(dbPath()), bytes);
+    for (const char* suffix : {".new", "-journal", ".part"}) EXPECT_FALSE(std::filesystem::exists(dbPath() + suffix));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFileTest,
+    ::testing::Values(
+        UnreadableFile{"RandomBytes",
+                       [](const std::string& path) {
+                           std::string noise(8192, '\0');
+                           for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
+                           writeFile(path, noise);
+                       },
+                       false},
+        UnreadableFile{"Truncated",
+                       [](const std::string& path) {
+                           std::string bytes = readFile(path);
+                           writeFile(path, bytes.substr(0, bytes.size() / 2));
+                       },
+                       false},
+        UnreadableFile{"AnotherBuildsKey", nullptr, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file the process may not read (another owner, no permissions). Run in a child without root's rights, which
+// would read it anyway; the child reports by its exit code.
+TEST_F(DatabaseFileTest, FileWithoutReadPermissionIsKeptUnchanged) {
+    startStore();
+    ASSERT_TRUE(store()->setUserCoins(321));
+    LocalDBHelper::destroyInstance();
+    const std::string bytes = readFile(dbPath());
+    ASSERT_EQ(::chmod(dbPath().c_str(), 0), 0);
+    const uid_t nobody = 65534;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(writableDir().c_str(), nobody, nobody), 0);
+    }
+
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
+        restartStore();
+        LocalDBManager* started = LocalDBManager::getInstance();
+        bool kept = !started->IsFirstInstall() && started->IsPlayerFileUnreadable() &&
+                    started->GetPlayerFileProblem().find(dbPath()) != std::string::npos;
+        ::_exit(kept ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(::chmod(dbPath().c_str(), 0600), 0);
+    EXPECT_EQ(readFile(dbPath()), bytes);
+    EXPECT_FALSE(std::filesystem::exists(dbPath() + ".new"));
 }
 
 }  // namespace

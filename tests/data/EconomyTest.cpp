@@ -7,12 +7,22 @@
 #include "core/GameManager.h"
 #include "data/EconomyManager.h"
 #include "data/EventEconomyChanged.h"
+#include "data/GrantEconomyCommand.h"
 #include "data/LocalDBManager.h"
 #include "tests/data/StoreFixture.h"
 
 namespace {
 
 using storetest::StoreTest;
+
+// Counts firings of one event class while alive.
+template <class E>
+struct EventCount {
+    EventCount() { EventManager::RegisterForEvent(this, &EventCount::on); }
+    ~EventCount() { EventManager::UnRegisterForEvent(this, &EventCount::on); }
+    void on(E*) { ++count; }
+    int count = 0;
+};
 
 EconomyManager* economy() { return EconomyManager::getInstance(); }
 LocalDBManager* store() { return LocalDBManager::getInstance(); }
@@ -169,6 +179,50 @@ TEST_F(EconomyTest, WritesFromOtherPathsArriveWithTheNextReload) {
     EventManager::FireEvent(restored);
     economy()->GetHints(hints);
     EXPECT_EQ(hints, 42);
+}
+
+// A balance write that reaches no row (here the row's Guid is NULL, so the cached id matches nothing) stored
+// nothing: every credit reports a failure, the cache keeps its value and no event announces a change.
+TEST_F(EconomyTest, CreditsThatReachNoRowFailAndAnnounceNothing) {
+    raw().exec("UPDATE UserData SET Guid=NULL");
+    EventCount<EventEconomyChanged> announced;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_FALSE(economy()->IncrementCoins(100, true));
+        EXPECT_FALSE(economy()->IncrementHints(1, true));
+        EXPECT_FALSE(economy()->UseBomb(1));
+        GrantEconomyCommand grant(ECONOMY_COINS, 50);
+        EXPECT_FALSE(grant.Execute());
+    }
+    EXPECT_EQ(announced.count, 0);
+    int hints = 0, bombs = 0;
+    economy()->GetHints(hints);
+    economy()->GetBombs(bombs);
+    EXPECT_EQ(std::vector<int>({hints, bombs}), std::vector<int>({5, 5}));
+    EXPECT_EQ(stored("Coins"), "500");
+    EXPECT_EQ(used("BombsUsed", "Childlevel", "Childlevelid", 1), "0");
+}
+
+// Stored integers are read in 64 bits and held at the 32-bit limits: a huge balance is the largest one, never a
+// wrapped -1 from which the next change would be computed.
+TEST_F(EconomyTest, StoredValuesBeyondThirtyTwoBitsSaturate) {
+    raw().exec("UPDATE UserData SET Coins=9223372036854775807,Hints=-9223372036854775808,Arrows=4294967296,"
+               "Bombs=-4294967297,Points=2147483648");
+    raw().exec("UPDATE UserPref SET Sound=4294967296");
+    _UserDetails d;
+    ASSERT_TRUE(store()->getUserDetails(d));
+    EXPECT_EQ(std::vector<int>({d.Coins, d.Hints, d.Arrows, d.Bombs, d.Points}),
+              std::vector<int>({INT_MAX, INT_MIN, INT_MAX, INT_MIN, INT_MAX}));
+    bool sound = false, music = false, notif = false;
+    std::string language;
+    ASSERT_TRUE(store()->getUserPreference(sound, music, notif, language));
+    EXPECT_TRUE(sound);
+
+    ASSERT_TRUE(economy()->Initialize());
+    EXPECT_FALSE(economy()->IncrementCoins(1, true));  // beyond the largest balance
+    EXPECT_EQ(stored("Coins"), "9223372036854775807");
+    EXPECT_FALSE(economy()->UseHint(1));
+    ASSERT_TRUE(economy()->IncrementCoins(-1, true));
+    EXPECT_EQ(stored("Coins"), "2147483646");
 }
 
 struct EconomyListener {

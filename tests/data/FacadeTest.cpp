@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "content/Fixture.h"
 #include "core/GlobalSettingManager.h"
 #include "data/LocalDBHelper.h"
 #include "data/LocalDBManager.h"
+#include "sqldb/Database.h"
 #include "tests/data/StoreFixture.h"
 
 namespace {
@@ -62,9 +65,86 @@ TEST_F(FacadeTest, CacheTakesTheValueEvenWhenTheWriteFails) {
     EXPECT_EQ(store()->getUserToken(), "t2");
 }
 
-TEST_F(FacadeTest, WriteForAnUnknownIdSucceedsAndChangesNothing) {
-    EXPECT_TRUE(helper()->SetUserCoins("nobody", 1));
-    EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "500");
+// A write of the player's state that matches no row stored nothing: it reports a failure. The player's rows
+// are addressed by the cached id, so a row whose Guid is NULL (or another id) is not reached.
+struct RowWrite {
+    const char* name;
+    std::function<bool()> write;
+};
+
+void PrintTo(const RowWrite& write, std::ostream* out) { *out << write.name; }
+
+class WriteThatChangesNoRowTest : public FacadeTest, public ::testing::WithParamInterface<RowWrite> {};
+
+// Every row of the player's own tables, as text.
+std::string playerRows(const std::string& path) {
+    sqldb::Connection db;
+    EXPECT_TRUE(db.open(path, SQLITE_OPEN_READONLY, content::kTestPassphrase, content::kTestPassphraseLength));
+    std::string text;
+    for (const char* table : {"User", "UserData", "UserPref", "LevelInfo"}) {
+        sqldb::Statement rows = db.prepare(std::string("SELECT * FROM ") + table);
+        while (rows.step() == SQLITE_ROW)
+            for (int c = 0; c < rows.columnCount(); ++c)
+                text += rows.text(c) + (c + 1 < rows.columnCount() ? "," : ";");
+    }
+    return text;
+}
+
+TEST_P(WriteThatChangesNoRowTest, ReportsAFailureAndStoresNothing) {
+    ASSERT_TRUE(GetParam().write()) << "the write works on the player's own rows";
+    for (const char* table : {"User", "UserData", "UserPref"})
+        raw().exec(std::string("UPDATE ") + table + " SET Guid=NULL");
+    raw().exec("DELETE FROM LevelInfo");
+    const std::string before = playerRows(dbPath());
+    EXPECT_FALSE(GetParam().write());
+    EXPECT_EQ(playerRows(dbPath()), before);
+}
+
+const RowWrite kPlayerRowWrites[] = {
+    {"Coins", [] { return store()->setUserCoins(1); }},
+    {"Hints", [] { return store()->setUserHints(1); }},
+    {"Arrows", [] { return store()->setUserArrows(1); }},
+    {"Bombs", [] { return store()->setUserBombs(1); }},
+    {"Rockets", [] { return store()->setUserRockets(1); }},
+    {"Wheels", [] { return store()->setUserWheels(1); }},
+    {"BookViews", [] { return store()->setUserBookViews(1); }},
+    {"Points", [] { return store()->setUserPoints(1); }},
+    {"AdsFlag", [] { return store()->setAdsEnabled(false); }},
+    {"Badge", [] { return store()->setCurrentBadge(2); }},
+    {"BadgeDays", [] { return store()->setCurrentBadgeDays(2); }},
+    {"BadgeAndDays", [] { return store()->setCurrentBadgeAndDays(2, 1); }},
+    {"Restore",
+     [] {
+         int hints = 1, arrows = 1, bombs = 1, rockets = 1, coins = 1, points = 1, ads = 1, badge = 1, days = 0;
+         return store()->setUserDetails(hints, arrows, bombs, rockets, coins, points, ads, badge, days);
+     }},
+    {"LoginType", [] { return store()->setLoginType(LOGIN_GUEST); }},
+    {"Token", [] { return store()->setUserToken("t"); }},
+    {"Preferences", [] { return store()->setUserAllPreference(true, true, false, "en_us"); }},
+    {"Sound", [] { return store()->setUserSoundPreference(false); }},
+    {"Language", [] { return store()->setUserLangPreference("en_us"); }},
+    {"Position", [] { return store()->setCurrentLevelSublevel(1, 2, 6); }},
+    {"Childlevel", [] { return store()->setCurrentChildlevel(3); }},
+};
+INSTANTIATE_TEST_SUITE_P(PlayerRows, WriteThatChangesNoRowTest, ::testing::ValuesIn(kPlayerRowWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Puzzle progress of a puzzle that is not stored: nothing to write into, so nothing is acknowledged.
+TEST_F(FacadeTest, ProgressOfAnUnknownPuzzleFails) {
+    EXPECT_FALSE(store()->setRevealedWordsAndLetters(999, "0,", "(0,0,A)|", false));
+    EXPECT_FALSE(store()->setRevealedWordsAndLetters(999999, "0,", "(0,0,A)|", true));
+    EXPECT_FALSE(store()->setRevealedBonusWords(999, "AT,", false));
+    EXPECT_FALSE(store()->setChildlevelPointStarsWon(999, 90, 3));
+    EXPECT_FALSE(store()->setDailyPuzzlePointStarsWon(999999, 90, 3));
+    EXPECT_FALSE(store()->setWordDataComplete(999));
+    EXPECT_FALSE(store()->setChildlevelCompletedStatus(999, 1));
+    EXPECT_FALSE(store()->setSublevelStartedStatus(999, 1));
+    EXPECT_FALSE(store()->setBadgeData(999, 1, 1));
+    EXPECT_TRUE(store()->setRevealedWordsAndLetters(2, "0,", "(0,0,A)|", false));
+    EXPECT_TRUE(store()->setChildlevelCompletedStatus(2, 1));
+    EXPECT_TRUE(store()->setPrevDoubleRewards(true));
+    raw().exec("DELETE FROM UserData");
+    EXPECT_FALSE(store()->setPrevDoubleRewards(false));
 }
 
 TEST_F(FacadeTest, BalancesMayGoBelowZeroInStorage) {
@@ -102,11 +182,13 @@ TEST_F(FacadeTest, RestoredBalancesUnlockTheBadgesBeforeTheCurrentOne) {
     }
 }
 
-TEST_F(FacadeTest, RestoreReportsTheLastBadgeStatement) {
+TEST_F(FacadeTest, RestoreRunsTheBadgeStatementsAndFailsWithoutTheBalances) {
     raw().exec("DROP TABLE UserData");
     int hints = 1, arrows = 1, bombs = 1, rockets = 1, coins = 1, points = 1, ads = 1, badge = 2, days = 1;
-    EXPECT_TRUE(store()->setUserDetails(hints, arrows, bombs, rockets, coins, points, ads, badge, days));
+    EXPECT_FALSE(store()->setUserDetails(hints, arrows, bombs, rockets, coins, points, ads, badge, days));
     EXPECT_EQ(raw().value("SELECT Unlocked FROM Badges WHERE Id=1"), "1");
+    raw().exec("DROP TABLE Badges");
+    EXPECT_FALSE(store()->setUserDetails(hints, arrows, bombs, rockets, coins, points, ads, badge, days));
 }
 
 TEST_F(FacadeTest, PreferencesOneByOneAndTogether) {
@@ -155,13 +237,30 @@ TEST_F(FacadeTest, WipeWithAnUnreadableRatingStateKeepsTheTemplatesState) {
     EXPECT_EQ(raw().value("SELECT Param2 FROM Settings WHERE Id=1"), "0");
 }
 
-TEST_F(FacadeTest, WipeWithoutTemplateKeepsTheCache) {
+TEST_F(FacadeTest, WipeWithoutTemplateKeepsTheOldFileAndTheCache) {
     ASSERT_TRUE(store()->setUserToken("tok"));
+    ASSERT_TRUE(store()->setUserCoins(77));
+    std::string before = storetest::readFile(dbPath());
     std::filesystem::remove(templatePath());
     store()->ReInitialize();
-    EXPECT_FALSE(std::filesystem::exists(dbPath()));
+    EXPECT_EQ(storetest::readFile(dbPath()), before);
     EXPECT_EQ(store()->getUserToken(), "tok");
     EXPECT_EQ(store()->getUserGuid(), LEXAVINE_FALLBACK_PLAYER_ID);
+    _UserDetails d;
+    ASSERT_TRUE(store()->getUserDetails(d));
+    EXPECT_EQ(d.Coins, 77);
+}
+
+// A wipe whose new file cannot be finished (here: no Settings table for the kept rating state) leaves the old
+// player's file in place rather than one without its rows.
+TEST_F(FacadeTest, WipeThatCannotFinishTheNewFileKeepsTheOldOne) {
+    ASSERT_TRUE(store()->setSettingsState("0,17,", 1, 2));
+    ASSERT_TRUE(store()->setUserCoins(77));
+    editTemplate({"DROP TABLE Settings"});
+    store()->ReInitialize();
+    EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "77");
+    EXPECT_EQ(raw().value("SELECT Param2 FROM Settings WHERE Id=1"), "0,17,");
+    EXPECT_FALSE(std::filesystem::exists(dbPath() + ".new"));
 }
 
 TEST_F(FacadeTest, WordMapsAndGuessBirds) {

@@ -132,7 +132,8 @@ TEST_F(LevelTreeTest, FirstPositionCompletesNothing) {
 
 TEST_F(LevelTreeTest, SettersRunEveryStatementAndReportTheLast) {
     raw().exec("DROP TABLE LevelInfo");
-    EXPECT_TRUE(store()->setCurrentSublevel(3, 9));
+    // The position itself was not stored: a failure, though the completion marks ran.
+    EXPECT_FALSE(store()->setCurrentSublevel(3, 9));
     EXPECT_EQ(completed("Sublevel", "Sublevelid"), "2 ");
     EXPECT_EQ(completed("Childlevel", "Childlevelid"), "8 ");
     raw().exec("DROP TABLE Childlevel");

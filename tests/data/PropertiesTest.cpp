@@ -116,6 +116,10 @@ TEST_F(PropertiesTest, KeyValueStorageOverTheUserPreferences) {
     EXPECT_EQ(number, 42);
     EXPECT_TRUE(flag);
     EXPECT_EQ(text, "it's");
+    // What cannot be stored as given is refused, not acknowledged.
+    EXPECT_FALSE(reopened.setString("s", std::string("a\0b", 3)));
+    EXPECT_TRUE(reopened.getString("s", text));
+    EXPECT_EQ(text, "it's");
     engine::UserDefault::destroyInstance();
 }
 

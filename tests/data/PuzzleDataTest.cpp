@@ -5,6 +5,7 @@
 
 #include "data/LocalDBHelper.h"
 #include "data/LocalDBManager.h"
+#include "engine/base/Log.h"
 #include "tests/data/StoreFixture.h"
 
 namespace {
@@ -143,5 +144,72 @@ TEST_F(PuzzleDataTest, WordsWithoutMeaningAndEmptyWords) {
     EXPECT_EQ(data.shortestWordLength, 0);
     EXPECT_TRUE(data.wordMeanings.empty());
 }
+
+// Board sizes come from stored rows: a side outside 1 to 12 loads as a failed read with one log line, before any
+// grid of that size is built, for a childlevel as for a daily puzzle; a server change or answer of that size is
+// not stored at all.
+struct BoardSize {
+    int rows, columns;
+    bool allowed;
+};
+
+class BoardSizeTest : public PuzzleDataTest, public ::testing::WithParamInterface<BoardSize> {};
+
+TEST_P(BoardSizeTest, OutsideOneToTwelveIsAFailedRead) {
+    const BoardSize size = GetParam();
+    auto set = [&](const std::string& columns) {
+        return "NumOfRows=" + std::to_string(size.rows) + ",NumOf" + columns + "=" + std::to_string(size.columns);
+    };
+    raw().exec("UPDATE WordData SET " + set("Columns") + " WHERE Childlevelid=2");
+    ASSERT_TRUE(store()->resetDailyPuzzleData());
+    raw().exec("UPDATE DailyPuzzleData SET " + set("Cols") + " WHERE Puzzleid=1");
+    const std::string today = raw().value("SELECT Timekey FROM DailyPuzzleData WHERE Puzzleid=1");
+
+    engine::Log::Capture log;
+    _GameData childlevel, daily;
+    childlevel.words = daily.words = {"STALE"};
+    EXPECT_EQ(store()->getGameData(2, childlevel), size.allowed);
+    EXPECT_EQ(store()->getDailyPuzzle(today, daily), size.allowed);
+    if (size.allowed) {
+        EXPECT_EQ(log.entries().size(), 0u);
+        EXPECT_EQ(childlevel.numOfRows, size.rows);
+        EXPECT_EQ(daily.numOfColumns, size.columns);
+    } else {
+        EXPECT_EQ(log.count("error: "), 2u);
+        EXPECT_EQ(log.entries().size(), 2u);
+        EXPECT_EQ(childlevel, _GameData());
+        EXPECT_EQ(daily, _GameData());
+    }
+
+    _SublevelGameData change;
+    change.sublevel = "3";
+    change.word = "DOG";
+    change.listofwords = "GOD,DOG";
+    change.numofrows = size.rows;
+    change.numofcols = size.columns;
+    change.numberofwords = 2;
+    EXPECT_EQ(store()->modifySublevelData(change), size.allowed);
+    EXPECT_EQ(raw().value("SELECT count(*) FROM WordData WHERE Word='DOG'"), size.allowed ? "8" : "0");
+
+    _GameData delivered;
+    delivered.puzzleIdText = "5000";
+    delivered.timekey = "01_01_2030";
+    delivered.word = "TAC";
+    delivered.listOfWords = "CAT,ACT";
+    delivered.numOfRows = size.rows;
+    delivered.numOfColumns = size.columns;
+    EXPECT_EQ(store()->addDailyPuzzle(delivered), size.allowed);
+    EXPECT_EQ(raw().value("SELECT count(*) FROM DailyPuzzleData WHERE Puzzleid=5000"), size.allowed ? "1" : "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BoardSizeTest,
+                         ::testing::Values(BoardSize{1, 1, true}, BoardSize{12, 12, true}, BoardSize{3, 12, true},
+                                           BoardSize{0, 5, false}, BoardSize{5, 0, false}, BoardSize{13, 5, false},
+                                           BoardSize{5, 13, false}, BoardSize{-1, 3, false},
+                                           BoardSize{2000, 5, false}, BoardSize{12, 13, false}),
+                         [](const auto& info) {
+                             auto side = [](int n) { return n < 0 ? "minus" + std::to_string(-n) : std::to_string(n); };
+                             return side(info.param.rows) + "x" + side(info.param.columns);
+                         });
 
 }  // namespace

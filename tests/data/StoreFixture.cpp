@@ -56,32 +56,28 @@ void writeFile(const std::string& path, const std::string& bytes) {
 }
 
 RawDb::RawDb(const std::string& path) {
-    sqlite3_open(path.c_str(), &_db);
-    sqlite3_key(_db, content::kTestPassphrase, static_cast<int>(content::kTestPassphraseLength));
+    std::string error;
+    if (!_db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, content::kTestPassphrase,
+                  content::kTestPassphraseLength, &error))
+        ADD_FAILURE() << error;
 }
 
-RawDb::~RawDb() { sqlite3_close(_db); }
-
 bool RawDb::exec(const std::string& sql) {
-    char* message = nullptr;
-    int rc = sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) ADD_FAILURE() << sql << ": " << (message ? message : "?");
-    sqlite3_free(message);
-    return rc == SQLITE_OK;
+    std::string message;
+    bool ok = _db.exec(sql, &message);
+    if (!ok) ADD_FAILURE() << sql << ": " << message;
+    return ok;
 }
 
 std::vector<std::string> RawDb::column(const std::string& sql) {
     std::vector<std::string> values;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(_db);
+    sqldb::Statement statement = _db.prepare(sql);
+    if (!statement.ok()) {
+        ADD_FAILURE() << sql << ": " << _db.errorMessage();
         return values;
     }
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(statement, 0);
-        values.push_back(text ? reinterpret_cast<const char*>(text) : "NULL");
-    }
-    sqlite3_finalize(statement);
+    while (statement.step() == SQLITE_ROW)
+        values.push_back(statement.columnType(0) == SQLITE_NULL ? "NULL" : statement.text(0));
     return values;
 }
 

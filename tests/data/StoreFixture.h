@@ -1,14 +1,13 @@
 #pragma once
 // A fresh store for every test: a temporary folder with the fixture template as the packaged "CDB.db" and an
 // empty writable folder, fresh store singletons keyed with the test passphrase, and a manual clock.
-#include <sqlcipher/sqlite3.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/base/Clock.h"
+#include "sqldb/Database.h"
 
 namespace storetest {
 
@@ -24,14 +23,13 @@ void writeFile(const std::string& path, const std::string& bytes);
 class RawDb {
 public:
     explicit RawDb(const std::string& path);
-    ~RawDb();
     bool exec(const std::string& sql);
     // The first column of every row, as text ("NULL" for SQL NULL).
     std::vector<std::string> column(const std::string& sql);
     std::string value(const std::string& sql);
 
 private:
-    sqlite3* _db = nullptr;
+    sqldb::Connection _db;
 };
 
 class StoreTest : public ::testing::Test {

@@ -157,6 +157,20 @@ TEST_F(UpgradeTest, RebuildWithoutTemplateKeepsTheOldFile) {
     EXPECT_EQ(d.Coins, 4321);
 }
 
+// The new file must hold the player before it replaces the old one: when the carried state cannot be written
+// (here the template lacks the preferences table), the old file stays as it was.
+TEST_F(UpgradeTest, RebuildThatCannotWriteThePlayerKeepsTheOldFile) {
+    ASSERT_TRUE(store()->setUserCoins(4321));
+    std::string before = storetest::readFile(dbPath());
+    editTemplate({"DROP TABLE UserPref"});
+    EXPECT_FALSE(helper()->PerformDBLevel1Update());
+    EXPECT_EQ(storetest::readFile(dbPath()), before);
+    EXPECT_FALSE(std::filesystem::exists(dbPath() + ".new"));
+    _UserDetails d;
+    ASSERT_TRUE(store()->getUserDetails(d));
+    EXPECT_EQ(d.Coins, 4321);
+}
+
 TEST_F(UpgradeTest, OtherStepsAndTheDryRun) {
     EXPECT_TRUE(helper()->PerformDBLevel2Update());
     EXPECT_TRUE(helper()->PerformDBLevel3Update());

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/Events.h"
 #include "engine/base/Director.h"
@@ -11,6 +13,7 @@
 #include "core/ViewManager.h"
 #include "data/EconomyManager.h"
 #include "data/LocalDBManager.h"
+#include "engine/base/Log.h"
 #include "screens/LoadingManager.h"
 #include "screens/LoadingView.h"
 #include "tests/core/GameTestSupport.h"
@@ -117,6 +120,35 @@ TEST_P(ForegroundDuringLoading, LoadingStillEndsInOneLogin) {
 
 // Before the store opens, after it opened, after the last manager step, after the hand-over.
 INSTANTIATE_TEST_SUITE_P(Frames, ForegroundDuringLoading, ::testing::Values(0, 8, 12, 15));
+
+// A player's file that does not open (here: bytes that are no database) is reported by one error line naming
+// it, the start goes on without the store, and the file stays exactly as it was.
+TEST_F(LoadingTest, AnUnreadablePlayerFileIsReportedOnceAndKept) {
+    const std::string db = writableDir() + "CDB.db";
+    std::string noise(8192, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
+    {
+        std::ofstream out(db, std::ios::binary);
+        out << noise;
+    }
+    ASSERT_TRUE(launch());
+    engine::Log::Capture log;  // the store opens during the loading steps
+    ASSERT_TRUE(finishLoading());
+    driver().advance(2.0);
+    EXPECT_TRUE(LocalDBManager::getInstance()->IsPlayerFileUnreadable());
+    EXPECT_EQ(log.count("CDB.db"), 1u);
+    EXPECT_EQ(log.count("not a database"), 1u);
+    EXPECT_EQ(log.count("error: "), 0u);
+    std::vector<engine::LogEntry> errors;
+    for (const engine::LogEntry& entry : log.entries())
+        if (entry.text.find("CDB.db") != std::string::npos) errors.push_back(entry);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].level, engine::LogLevel::Error);
+    EXPECT_NE(errors[0].text.find("kept unchanged"), std::string::npos);
+    std::ifstream in(db, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), noise);
+    EXPECT_FALSE(std::filesystem::exists(db + ".new"));
+}
 
 // The logo's picture differs in size between the layout classes; on the loading screen it takes the same share
 // of the screen in all four, whole and below the top bar's height, above the bar.

@@ -10,26 +10,20 @@
 #include "core/LanguageManager.h"
 #include "core/MessagePopupView.h"
 #include "core/ViewManager.h"
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Director.h"
-#include "engine/render/Capture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/core/capture/CaptureSupport.h"
 
 namespace {
 
-void capture(const char* file) {
-    engine::utils::captureScreen(
-        [](bool ok, const std::string& path) { std::printf("%s %s\n", ok ? "wrote" : "failed", path.c_str()); },
-        file);
-}
+using capturetool::capture;
 
 class CaptureApplication : public GameApplication {
 public:
     bool applicationDidFinishLaunching() override {
         if (!GameApplication::applicationDidFinishLaunching()) return false;
-        engine::Node* steps = engine::Node::create();
-        engine::Director::getInstance()->getRunningScene()->addChild(steps);
+        engine::Node* steps = capturetool::addStepsNode();
         // Loading takes well under a second; the steps then show each piece in turn.
         steps->scheduleOnce([](float) { showMessage(); }, 2.0f, "message");
         steps->scheduleOnce([](float) { capture("message.png"); }, 2.5f, "message capture");
@@ -68,14 +62,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::RunOptions options;
-    std::string error;
-    if (!engine::RunOptions::parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "core_uikit_capture: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.resourceRoot.empty()) options.resourceRoot = LEXAVINE_RESOURCES_BUILD_DIR;
-    engine::sdl::install();
-    CaptureApplication app;
-    return app.run(options);
+    return capturetool::runCapture<CaptureApplication>(argc, argv, "core_uikit_capture",
+                                                       LEXAVINE_RESOURCES_BUILD_DIR);
 }

@@ -1,8 +1,6 @@
 // The two-texture particle system, its periodic reset and scaling, and the systems built for a sublevel.
 #include <gtest/gtest.h>
 
-#include <sqlcipher/sqlite3.h>
-
 #include <filesystem>
 
 #include "content/Fixture.h"
@@ -14,6 +12,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/ParticleSystemQuad.h"
+#include "sqldb/Database.h"
 #include "tests/core/uikit/UikitTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -121,16 +120,14 @@ protected:
         const fs::path source = fs::path(resourceDir()) / "common" / "particles";
         for (const char* file : {"Snow1.plist", "snow.png", "Feather1.png", "Feather2.png"})
             fs::copy_file(source / file, particles / file);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((writableDir() + "CDB.db").c_str(), &db), SQLITE_OK);
-        sqlite3_key(db, content::kTestPassphrase, static_cast<int>(content::kTestPassphraseLength));
-        ASSERT_EQ(sqlite3_exec(db,
-                               "INSERT INTO ParticleEffect (Sublevelid, Type, Effect, Image1, Image2, TriggerReset) "
-                               "VALUES (1, 1, 'Snow1.plist', 'Feather1.png', 'Feather2.png', 4), "
-                               "(1, 0, '', '', '', 0), (2, 0, 'Snow1.plist', '', '', 0)",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
+        {
+            sqldb::Connection db;
+            ASSERT_TRUE(db.open(writableDir() + "CDB.db", SQLITE_OPEN_READWRITE, content::kTestPassphrase,
+                                content::kTestPassphraseLength));
+            ASSERT_TRUE(db.exec("INSERT INTO ParticleEffect (Sublevelid, Type, Effect, Image1, Image2, TriggerReset) "
+                                "VALUES (1, 1, 'Snow1.plist', 'Feather1.png', 'Feather2.png', 4), "
+                                "(1, 0, '', '', '', 0), (2, 0, 'Snow1.plist', '', '', 0)"));
+        }
         ExtractFilesManager::destroyInstance();
         ParticleSysManager::destroyInstance();
         ASSERT_TRUE(launch(GetParam().first.frame));

@@ -88,9 +88,32 @@ TEST_F(UserDefaultTest, AnUnwritableFileIsLoggedAndKeptInMemory) {
     files()->setWritablePath(dir + "ro");
     ASSERT_TRUE(files()->createDirectory(dir + "ro/UserDefault.xml"));  // a directory where the file should be
     Log::Capture capture;
-    prefs()->setStringForKey("k", "v");
+    EXPECT_FALSE(prefs()->setStringForKey("k", "v"));  // kept for this run, but not stored
     EXPECT_EQ(capture.count("UserDefault.xml"), 1u);
     EXPECT_EQ(prefs()->getStringForKey("k"), "v");
+}
+
+// The file cannot carry a NUL byte, so a key or text holding one is refused when it is set; what was stored
+// before stays, and what a later start reads is exactly what was acknowledged.
+TEST_F(UserDefaultTest, KeysAndTextsWithANulByteAreRefused) {
+    const std::string withNul("a\0b", 3), keyWithNul("k\0ey", 4);
+    ASSERT_TRUE(prefs()->setStringForKey("text", "before"));
+    EXPECT_TRUE(prefs()->setStringForKey("plain", "a"));
+    {
+        Log::Capture capture;
+        EXPECT_FALSE(prefs()->setStringForKey("text", withNul));
+        EXPECT_FALSE(prefs()->setStringForKey(keyWithNul, "v"));
+        EXPECT_FALSE(prefs()->setIntegerForKey(keyWithNul, 3));
+        EXPECT_FALSE(prefs()->setBoolForKey(keyWithNul, true));
+        EXPECT_EQ(capture.count("NUL"), 4u);
+    }
+    EXPECT_EQ(prefs()->getStringForKey("text"), "before");
+    EXPECT_EQ(prefs()->getStringForKey(keyWithNul, "none"), "none");
+    reload();
+    EXPECT_EQ(prefs()->getStringForKey("text"), "before");
+    EXPECT_EQ(prefs()->getStringForKey("plain"), "a");
+    EXPECT_EQ(prefs()->getStringForKey("k", "none"), "none");
+    EXPECT_EQ(prefs()->getIntegerForKey(keyWithNul, -1), -1);
 }
 
 }  // namespace

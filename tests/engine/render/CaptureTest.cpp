@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Director.h"
@@ -11,6 +13,7 @@
 #include "engine/render/Capture.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -182,6 +185,33 @@ TEST(Offscreen, KnownSceneHasTheExpectedPixels) {
     Color4B dim = at(frame, 150, 40);
     EXPECT_NEAR(dim.b, 128, 2);
     EXPECT_EQ(dim.r, 0);
+}
+
+TEST(Offscreen, BoldAndOutlinedTextFillsItsBoxAndStaysCentred) {
+    for (bool bold : {false, true}) {
+        SCOPED_TRACE(bold ? "bold" : "plain");
+        Image frame;
+        Rect box;
+        runOffscreen(frame, [&](Scene* scene) {
+            Label* label = Label::createWithTTF("Guess The Word", rendertest::kFont, 20);
+            label->setTextColor(Color4B(255, 255, 255, 255));
+            if (bold) label->enableBold();
+            label->enableOutline(Color4B(0, 0, 0, 255), 2);
+            label->setPosition(100, 100);
+            scene->addChild(label);
+            Size size = label->getContentSize();
+            box = Rect(100 - size.width / 2, 100 - size.height / 2, size.width, size.height);
+        });
+        ASSERT_EQ(frame.getWidth(), 200);
+        int left = 200, right = -1;
+        for (int y = 80; y < 120; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (at(frame, float(x), float(y)).r > 200) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, left);
+        // The white ink spans the box less its outline, give or take a pixel or two of bold spill.
+        EXPECT_NEAR(left, box.getMinX() + 2, 3);
+        EXPECT_NEAR(right + 1, box.getMaxX() - 2, 3);
+    }
 }
 
 TEST(Offscreen, RenderTextureOrientation) {

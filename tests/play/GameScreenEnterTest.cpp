@@ -1,0 +1,169 @@
+// Entering a puzzle on the game screen: a childlevel from the sublevel event, a replay, the daily puzzle, the
+// refusals, the leaving and the balance refresh of a screen that is not re-entered.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/AudioManager.h"
+#include "data/EventEconomyChanged.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/scene/Label.h"
+#include "play/DailyPuzzleManager.h"
+#include "play/LevelManager.h"
+#include "tests/play/GameScreenSupport.h"
+
+namespace {
+
+class GameScreenEnter : public screentest::GameScreenTest {};
+
+int startedSublevel(int id) {
+    int started = -1;
+    EXPECT_TRUE(LocalDBManager::getInstance()->getSublevelStartedStatus(id, started));
+    return started;
+}
+
+int startedChildlevel(int id) {
+    int started = -1;
+    EXPECT_TRUE(LocalDBManager::getInstance()->getChildlevelStartedStatus(id, started));
+    return started;
+}
+
+TEST_F(GameScreenEnter, TheSublevelEventLoadsTheChildlevelMarksItStartedAndShowsTheScreen) {
+    ASSERT_EQ(startedChildlevel(1), 0);
+    enterLevel(1, 1);
+    EXPECT_EQ(current(), VIEW_GAME);
+    EXPECT_TRUE(game()->isVisible());
+    EXPECT_EQ(GameManager::getInstance()->GetGameMode(), GAMEMODE_LEVEL);
+    EXPECT_EQ(model()->GetPlayingChildlevel(), 1);
+    EXPECT_EQ(model()->GetPlayingSublevel(), 1);
+    EXPECT_FALSE(model()->GetChildlevelAlreadyPlayed());
+    EXPECT_EQ(model()->getGameData().id, 1);
+    EXPECT_FALSE(model()->getGameData().words.empty());
+    EXPECT_EQ(startedSublevel(1), 1);
+    EXPECT_EQ(startedChildlevel(1), 1);
+    EXPECT_EQ(GlobalSettingManager::getInstance()->GetPlayingSublevel(), 1);
+    // The circle, board and title show this puzzle; the first puzzle shows the tutorial hand.
+    EXPECT_EQ(circle()->getPuzzle().word, model()->getGameData().word);
+    EXPECT_EQ(board()->getWordCount(), static_cast<int>(words().size()));
+    EXPECT_EQ(driver().textOf(game()->getTitleLabel()), "Level 1");
+    EXPECT_TRUE(circle()->IsHandActive());
+    EXPECT_TRUE(game()->IsPlaying());
+    EXPECT_FALSE(game()->IsBoosterBusy());
+    // Entering plays a puzzle track and the level-start sound.
+    auto music = driver().audio().callsOf("playBackgroundMusic");
+    ASSERT_FALSE(music.empty());
+    EXPECT_NE(music.back().path.find("Puzzle"), std::string::npos);
+    auto effects = driver().audio().callsOf("playEffect");
+    EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), [](const engine::AudioCall& call) {
+        return call.path.find("levelstart") != std::string::npos;
+    }));
+}
+
+TEST_F(GameScreenEnter, AChildlevelBelowTheStoredPositionIsAReplayThatMarksOnlyTheSublevel) {
+    ASSERT_TRUE(LocalDBManager::getInstance()->setCurrentLevelSublevel(1, 1, 3));
+    enterLevel(1, 2);
+    EXPECT_EQ(current(), VIEW_GAME);
+    EXPECT_TRUE(model()->GetChildlevelAlreadyPlayed());
+    EXPECT_TRUE(model()->getGameData().alreadyPlayed);
+    EXPECT_EQ(startedSublevel(1), 1);
+    EXPECT_EQ(startedChildlevel(2), 0);
+    EXPECT_EQ(driver().textOf(game()->getTitleLabel()), "Level 2");
+    EXPECT_FALSE(circle()->IsHandActive());
+}
+
+TEST_F(GameScreenEnter, ChildlevelZeroOnlySetsLevelPlay) {
+    GameManager::getInstance()->SetGameMode(GAMEMODE_DAILY_PUZZLE);
+    const _viewtypes before = current();
+    enterLevel(1, 0);
+    EXPECT_EQ(GameManager::getInstance()->GetGameMode(), GAMEMODE_LEVEL);
+    EXPECT_EQ(current(), before);
+    EXPECT_FALSE(game()->isVisible());
+    EXPECT_EQ(startedSublevel(1), 0);
+}
+
+TEST_F(GameScreenEnter, TheDailyPuzzleOfTodayIsPlayedInDailyMode) {
+    DailyPuzzleManager* daily = DailyPuzzleManager::getInstance();
+    ASSERT_TRUE(daily->IsLoaded());
+    enterDaily();
+    EXPECT_EQ(current(), VIEW_GAME);
+    EXPECT_EQ(GameManager::getInstance()->GetGameMode(), GAMEMODE_DAILY_PUZZLE);
+    EXPECT_EQ(model()->getGameData().timekey, daily->GetDateKey());
+    EXPECT_FALSE(model()->GetDailyPuzzleID().empty());
+    EXPECT_FALSE(model()->GetDailyPuzzleAlreadyPlayed());
+    EXPECT_EQ(GlobalSettingManager::getInstance()->GetPlayingSublevel(),
+              std::atoi(model()->GetDailyPuzzleID().c_str()));
+    EXPECT_EQ(driver().textOf(game()->getTitleLabel()), "Daily Puzzle");
+    EXPECT_FALSE(circle()->IsHandActive());
+}
+
+TEST_F(GameScreenEnter, WithoutADailyPuzzleTheScreenStaysAsItWasInDailyMode) {
+    enterLevel(1, 2);
+    DailyPuzzleManager::destroyInstance();  // nothing loaded
+    enterDaily();
+    EXPECT_EQ(GameManager::getInstance()->GetGameMode(), GAMEMODE_DAILY_PUZZLE);
+    EXPECT_EQ(model()->GetPlayingChildlevel(), 2);
+    EXPECT_EQ(model()->getGameData().id, 2);
+}
+
+TEST_F(GameScreenEnter, LeavingHidesTheBookPictureAndEmptiesTheBookOfThePuzzle) {
+    enterLevel(1, 2);
+    EventGameViewShowDict show;
+    EventManager::FireEvent(show);
+    EXPECT_TRUE(game()->getBookButtonImage()->isVisible());
+    ASSERT_TRUE(swipeWord(words().at(0)));
+    driver().advance(1.0);
+    EXPECT_FALSE(WordMeaningBucket::getInstance()->getList().empty());
+    ViewManager::GetInstance()->switchView(VIEW_LEVEL);
+    EXPECT_FALSE(game()->getBookButtonImage()->isVisible());
+    EXPECT_TRUE(WordMeaningBucket::getInstance()->getList().empty());
+    EXPECT_TRUE(circle()->IsPaused());
+    EXPECT_TRUE(board()->isPaused());
+}
+
+// A balance change refreshes the counts and the coins only: no music restart, no level-start sound, and the same
+// whichever screen is current.
+TEST_F(GameScreenEnter, ABalanceChangeRefreshesOnlyTheValues) {
+    enterLevel(1, 2);
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "game screen shown" : "another screen shown");
+        if (!shown) ViewManager::GetInstance()->switchView(VIEW_LEVEL);
+        driver().audio().clearCalls();
+        const std::string title = driver().textOf(game()->getTitleLabel());
+        setBalances(shown ? 1234 : 4321, 7, 8, 9, shown ? 10 : 11);
+        EventEconomyChanged changed(ECONOMY_CHANGED_GRANT, "Reward", "Coins");
+        EventManager::FireEvent(changed);
+        EXPECT_EQ(driver().textOf(game()->getCoinsLabel()), shown ? "1234" : "4321");
+        EXPECT_EQ(driver().textOf(game()->getHintCountLabel()), "7");
+        EXPECT_EQ(driver().textOf(game()->getArrowCountLabel()), "8");
+        EXPECT_EQ(driver().textOf(game()->getBombCountLabel()), "9");
+        EXPECT_EQ(driver().textOf(game()->getRocketCountLabel()), shown ? "10" : "11");
+        EXPECT_EQ(driver().textOf(game()->getTitleLabel()), title);
+        driver().advance(1.5);
+        EXPECT_TRUE(driver().audio().callsOf("playBackgroundMusic").empty());
+        EXPECT_TRUE(driver().audio().callsOf("playEffect").empty());
+        EXPECT_EQ(game()->isVisible(), shown);
+    }
+}
+
+TEST_F(GameScreenEnter, ARequestAnswerMarksStartsAndSolves) {
+    GameController* controller = game()->getController();
+    const int childlevel = 5;
+    controller->HandleRequestAnswer(GAME_REQUEST_SUBLEVEL_STARTED, 0, false, &childlevel);  // failed request
+    EXPECT_EQ(startedChildlevel(5), 0);
+    controller->HandleRequestAnswer(GAME_REQUEST_SUBLEVEL_STARTED, 1, false, &childlevel);
+    EXPECT_EQ(startedChildlevel(5), 1);
+    controller->HandleRequestAnswer(GAME_REQUEST_SUBLEVEL_COMPLETED, 1, false, &childlevel);
+    int completed = 0;
+    EXPECT_TRUE(LocalDBManager::getInstance()->getChildlevelCompletedStatus(5, completed));
+    EXPECT_EQ(completed, 1);
+    // The daily requests carry the date key.
+    const std::string key = DailyPuzzleManager::getInstance()->GetDateKey();
+    controller->HandleRequestAnswer(GAME_REQUEST_DAILY_COMPLETED, 1, false, key.c_str());
+    bool solved = false;
+    EXPECT_TRUE(LocalDBManager::getInstance()->getDailyPuzzleCompleted(key, solved));
+    EXPECT_TRUE(solved);
+    EXPECT_FALSE(DailyPuzzleManager::getInstance()->IsNewDailyPuzzleAvailable());
+    controller->Callback(nullptr, key.c_str());  // no request: nothing
+}
+
+}  // namespace
