@@ -3,13 +3,13 @@
 # Warnings are errors in our own code.
 function(lexavine_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
-  if(LEXAVINE_SANITIZE)
+  if(LEXAVINE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # The sanitizers' instrumentation makes GCC's flow warnings fire inside the standard library.
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds)
   endif()
 endfunction()
 
-# One static library per top-level folder, built from every .cpp below the calling folder.
+# A static library built from every .cpp below the calling folder.
 # Extra arguments: EXCLUDE <regex> to leave sources out.
 function(lexavine_library name)
   cmake_parse_arguments(ARG "" "EXCLUDE" "" ${ARGN})
@@ -20,6 +20,15 @@ function(lexavine_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   lexavine_warnings(${name})
+endfunction()
+
+# The folders of the game library, in the order they are added.
+set(LEXAVINE_GAME_FOLDERS data core play screens services rewards minigames server)
+
+# Adds every .cpp below the calling game folder to the game library.
+function(lexavine_game_folder)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  target_sources(game PRIVATE ${srcs})
 endfunction()
 
 # A GoogleTest executable whose tests are registered with CTest, labelled by folder.

@@ -99,7 +99,7 @@ Value T(std::string s) { return Value::text(std::move(s)); }
 
 Table emptyTable(const std::string& name) {
     Table t;
-    for (const ColumnSpec& c : columnsOf(name)) t.columns.push_back(c.name);
+    for (const ColumnDef& c : columnsOf(name)) t.columns.push_back(c.name);
     return t;
 }
 

@@ -76,8 +76,8 @@ const std::vector<SchemaObject>& schemaObjects() {
 
 namespace {
 
-std::vector<ColumnSpec> parseColumns(const std::string& sql) {
-    std::vector<ColumnSpec> cols;
+std::vector<ColumnDef> parseColumns(const std::string& sql) {
+    std::vector<ColumnDef> cols;
     std::size_t open = sql.find('(');
     std::string body = sql.substr(open + 1, sql.rfind(')') - open - 1);
     std::size_t pos = 0;
@@ -100,16 +100,16 @@ std::vector<ColumnSpec> parseColumns(const std::string& sql) {
 
 }  // namespace
 
-const std::vector<ColumnSpec>& columnsOf(const std::string& table) {
-    static const std::map<std::string, std::vector<ColumnSpec>> specs = [] {
-        std::map<std::string, std::vector<ColumnSpec>> m;
+const std::vector<ColumnDef>& columnsOf(const std::string& table) {
+    static const std::map<std::string, std::vector<ColumnDef>> defs = [] {
+        std::map<std::string, std::vector<ColumnDef>> m;
         for (const auto& o : schemaObjects())
             if (o.type == "table") m[o.name] = parseColumns(o.sql);
         return m;
     }();
-    static const std::vector<ColumnSpec> none;
-    auto it = specs.find(table);
-    return it == specs.end() ? none : it->second;
+    static const std::vector<ColumnDef> none;
+    auto it = defs.find(table);
+    return it == defs.end() ? none : it->second;
 }
 
 std::vector<std::string> tableNames() {

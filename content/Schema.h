@@ -12,7 +12,7 @@ struct SchemaObject {
     std::string sql;    // without the final ';'
 };
 
-struct ColumnSpec {
+struct ColumnDef {
     std::string name;
     char type;        // 'I' integer, 'T' text, 'R' real, 'B' blob
     bool primaryKey;  // INTEGER PRIMARY KEY
@@ -20,7 +20,7 @@ struct ColumnSpec {
 
 const std::vector<SchemaObject>& schemaObjects();
 // The columns of a table, parsed from its statement; empty for an unknown table.
-const std::vector<ColumnSpec>& columnsOf(const std::string& table);
+const std::vector<ColumnDef>& columnsOf(const std::string& table);
 std::vector<std::string> tableNames();
 
 }  // namespace content

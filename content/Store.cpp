@@ -178,23 +178,23 @@ std::vector<Finding> checkFile(const std::string& path, const std::string& key) 
     std::vector<Finding> out;
     auto add = [&](const char* rule, const std::string& msg) { out.push_back({rule, "file", 0, msg}); };
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) { add("S1", "cannot read " + path); return out; }
+    if (!in) { add("file-readable", "cannot read " + path); return out; }
     const auto size = static_cast<long long>(in.tellg());
-    if (size > 16LL * 1024 * 1024) add("S1", "the template exceeds 16 MB");
+    if (size > 16LL * 1024 * 1024) add("file-readable", "the template exceeds 16 MB");
     in.seekg(0);
     char head[16] = {};
     in.read(head, 16);
-    if (std::string(head, 16) == std::string("SQLite format 3\0", 16)) add("S2", "the file starts with the plain SQLite header");
+    if (std::string(head, 16) == std::string("SQLite format 3\0", 16)) add("file-encrypted", "the file starts with the plain SQLite header");
     {
         sqldb::Connection db;
         std::string error;
         int rc;
         if (!open(path, SQLITE_OPEN_READONLY, &key, db, &error)) {
-            add("S1", error);
+            add("file-readable", error);
         } else {
-            if (scalar(db, "PRAGMA cipher_version", rc).compare(0, 2, "3.") != 0) add("S1", "cipher_version is not 3.x");
-            if (scalar(db, "PRAGMA integrity_check", rc) != "ok") add("S1", "integrity_check is not ok");
-            if (scalar(db, "PRAGMA journal_mode", rc) != "delete") add("S4", "journal mode is not DELETE");
+            if (scalar(db, "PRAGMA cipher_version", rc).compare(0, 2, "3.") != 0) add("file-readable", "cipher_version is not 3.x");
+            if (scalar(db, "PRAGMA integrity_check", rc) != "ok") add("file-readable", "integrity_check is not ok");
+            if (scalar(db, "PRAGMA journal_mode", rc) != "delete") add("journal", "journal mode is not DELETE");
         }
     }
     std::string wrong = key;
@@ -204,10 +204,10 @@ std::vector<Finding> checkFile(const std::string& path, const std::string& key) 
         sqldb::Connection db;
         int rc = SQLITE_OK;
         if (open(path, SQLITE_OPEN_READONLY, k, db, nullptr)) scalar(db, "SELECT count(*) FROM sqlite_master", rc);
-        if (rc != SQLITE_NOTADB) add("S2", k ? "a wrong key does not fail with SQLITE_NOTADB" : "the file opens without the key");
+        if (rc != SQLITE_NOTADB) add("file-encrypted", k ? "a wrong key does not fail with SQLITE_NOTADB" : "the file opens without the key");
     }
     for (const char* suffix : {"-wal", "-journal", "-shm"})
-        if (fileExists(path + suffix)) add("S4", std::string("a ") + suffix + " file lies beside the template");
+        if (fileExists(path + suffix)) add("journal", std::string("a ") + suffix + " file lies beside the template");
     return out;
 }
 

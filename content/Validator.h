@@ -10,17 +10,17 @@
 namespace content {
 
 struct Finding {
-    std::string rule;   // "P9", "T3", ...
+    std::string rule;   // "board-runs", "childlevels", ...
     std::string table;
     std::int64_t row;   // the row's key (or its 1-based position in a table without one); 0 for the table
     std::string message;
 };
-std::string formatFinding(const Finding& f);  // "id table row message"
+std::string formatFinding(const Finding& f);  // "rule table row message"
 
 struct Expectations {
     bool fixedCounts = false;  // false: the "any" profile, only relations are checked
     bool full = false;         // the stricter rules of the full template
-    bool quality = true;       // the (Q) rules
+    bool quality = true;       // the quality rules (beyond correctness; enforced for generated templates)
     int levels = 0, sublevels = 0, badges = 151, daily = 0, rewardDays = 0;
     int minGuessWords = 3, minReminderWords = 4;
     bool promotionLevel = false;

@@ -65,6 +65,7 @@ bool PopupViewBase::initFramed(const char* framePicture, const char* closePictur
     _frame->setPosition(engine::Vec2(_windowSize.width / 2, _windowSize.height / 2));
     auto* close = CustomMenuItemSprite::create(_closeButton, _closeButton, _closeButton,
                                                [this](engine::Ref*) { ClosePopup(); }, true);
+    _closeItem = close;
     auto* menu = engine::Menu::create(close);
     _frame->addChild(menu, 1);
     engine::Size button = _closeButton->getContentSize();
@@ -73,6 +74,19 @@ bool PopupViewBase::initFramed(const char* framePicture, const char* closePictur
     addTouchListener();
     setVisible(false);
     return true;
+}
+
+void PopupViewBase::setCloseButtonShown(bool shown) {
+    if (_closeItem) {
+        _closeItem->setVisible(shown);
+        _closeItem->setEnabled(shown);
+    }
+    // Last: the picture is also the item's disabled image, which enabling or disabling shows.
+    if (_closeButton) _closeButton->setVisible(shown);
+}
+
+bool PopupViewBase::isCloseButtonShown() const {
+    return _closeItem && _closeItem->isVisible() && _closeItem->isEnabled();
 }
 
 bool BasePopupView::init() {

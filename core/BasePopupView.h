@@ -8,6 +8,7 @@
 
 namespace engine {
 class Event;
+class MenuItem;
 class Touch;
 }  // namespace engine
 
@@ -37,6 +38,9 @@ public:
 
     engine::Sprite* getFrame() const { return _frame; }
     engine::Sprite* getCloseButton() const { return _closeButton; }
+    // Shows or hides the close button as a whole: a hidden one takes no taps and shows no pressed picture.
+    void setCloseButtonShown(bool shown);
+    bool isCloseButtonShown() const;
     const engine::Size& getFrameSize() const { return _frameSize; }
 
 protected:
@@ -53,6 +57,7 @@ protected:
     engine::Size _frameSize;
     engine::Sprite* _frame = nullptr;
     engine::Sprite* _closeButton = nullptr;
+    engine::MenuItem* _closeItem = nullptr;
 };
 
 class BasePopupView : public PopupViewBase {

@@ -71,7 +71,7 @@ bool MessagePopupView::init() {
 void MessagePopupView::setTexts(const std::string& title, const std::string& message, bool showClose) {
     if (_title && !title.empty()) _title->setString(title);
     if (_message && !message.empty()) _message->setString(message);
-    if (_closeButton) _closeButton->setVisible(showClose);
+    setCloseButtonShown(showClose);
 }
 
 void MessagePopupView::SetParams(std::string title, std::string message, bool showClose) {
@@ -90,7 +90,7 @@ void MessagePopupView::SetParams(std::string title, std::string message, bool sh
 void MessagePopupView::PreparePopupClose() {
     if (_title) _title->setString("");
     if (_message) _message->setString("");
-    if (_closeButton) _closeButton->setVisible(true);
+    setCloseButtonShown(true);
     if (_buttons) _buttons->setVisible(false);
     _onYes = nullptr;
     _onNo = nullptr;

@@ -39,8 +39,9 @@ public:
     ProcessingController(ProcessingView* view, ProcessingModel* model) : _view(view), _model(model) {}
 
 private:
-    ProcessingView* _view;
-    ProcessingModel* _model;
+    // The triple's links; the controller has no operation of its own yet.
+    [[maybe_unused]] ProcessingView* _view;
+    [[maybe_unused]] ProcessingModel* _model;
 };
 
 // View 12: never shown; its timer runs for the rest of the process.

@@ -67,7 +67,7 @@ bool WaitPopupView::init() {
     _loading->setPosition(engine::Vec2(w / 2, loadingSize.height));
     _dots->setAnchorPoint(engine::Vec2(0, 0.5f));
     _dots->setPosition(engine::Vec2(w / 2 + loadingSize.width / 2, loadingSize.height));
-    _closeButton->setVisible(false);
+    setCloseButtonShown(false);
     setVisible(false);
     return true;
 }

@@ -9,7 +9,7 @@
 
 namespace engine {
 class Label;
-class Size;
+struct Size;
 class Sprite;
 }  // namespace engine
 

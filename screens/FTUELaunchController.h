@@ -52,6 +52,7 @@ public:
 private:
     void storeFacebookIdentity(const std::string& fbid, std::string name, std::string email);
 
-    FTUELaunchView* _view;
-    FTUELaunchModel* _model;
+    // The triple's links; no operation reads them yet.
+    [[maybe_unused]] FTUELaunchView* _view;
+    [[maybe_unused]] FTUELaunchModel* _model;
 };

@@ -22,7 +22,7 @@ void reportChange() {
     for (NetworkInfoEventListener* listener : current) listener->OnConnectivityChanged(type);
 }
 
-void JNICALL onConnectivityEvent(JNIEnv*, jobject) { engine::JniHelper::runOnMainThread(reportChange); }
+void JNICALL onConnectivityEvent(JNIEnv*, jobject) { engine::JniHelper::runOnMainThreadOrNow(reportChange); }
 
 JavaBridge& bridge() {
     static JavaBridge b(JavaBinding{"com/corvantel/NetworkDetails/NetworkInfo",

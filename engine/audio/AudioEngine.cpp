@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "engine/audio/RecordingAudio.h"
-#include "engine/audio/SdlMixerAudio.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/testing/Driver.h"
 
 namespace engine {
 namespace {
@@ -35,30 +33,9 @@ AudioCall callOf(const char* op, const std::string& path = {}) {
 
 float clamp(float v, float lo, float hi) { return std::min(hi, std::max(lo, v)); }
 
-std::shared_ptr<AudioBackend> defaultBackend() {
-    if (auto mixer = SdlMixerAudio::open()) return mixer;
-    return std::make_shared<RecordingAudio>();
-}
-
-// The test driver plays into a fresh recording backend per driver.
-std::shared_ptr<RecordingAudio>& driverAudio() {
-    static auto* audio = new std::shared_ptr<RecordingAudio>();
-    return *audio;
-}
-
-void useDriverAudio() {
-    driverAudio() = std::make_shared<RecordingAudio>();
-    AudioEngine::setBackend(driverAudio());
-}
-
-const bool driverHookAdded =
-    (testing::Driver::addSetupHook([](const testing::DriverOptions&) { useDriverAudio(); }), true);
+// Until a backend installs a player (the desktop one installs the mixer), sound is recorded.
+std::shared_ptr<AudioBackend> defaultBackend() { return std::make_shared<RecordingAudio>(); }
 }  // namespace
-
-RecordingAudio& testing::Driver::audio() {
-    if (!driverAudio()) useDriverAudio();
-    return *driverAudio();
-}
 
 AudioEngine* AudioEngine::getInstance() {
     if (!instance()) {

@@ -18,8 +18,8 @@ public:
     static AudioEngine* getInstance();
     // Stops and releases the player; the next getInstance() makes a new one with default volumes.
     static void end();
-    // The backend of the players made from now on (the current one is ended first). Null: the default, which is
-    // SDL_mixer, or a recording backend when no audio device opens.
+    // The backend of the players made from now on (the current one is ended first). Null: the default, a recording
+    // backend (the desktop backend installs SDL_mixer while it runs a window with an audio device).
     static void setBackend(std::shared_ptr<AudioBackend> backend);
 
     void preloadBackgroundMusic(const std::string& path);

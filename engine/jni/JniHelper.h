@@ -44,9 +44,12 @@ public:
     // the engine log (never any data).
     static bool clearException(JNIEnv* env, const char* where);
 
-    // Hands a native callback's work to the main thread: runs it at once when called there, else posts it to the
-    // main-thread queue. Convert Java arguments before, on the calling thread.
+    // Hands a native callback's work to the main thread's queue, also when the callback arrives on the main
+    // thread (a Java method that calls back before it returns), so game handlers never run inside a wrapper's
+    // Java call. Convert Java arguments before, on the calling thread.
     static void runOnMainThread(std::function<void()> work);
+    // As runOnMainThread, but runs the work at once when called on the main thread (the connectivity callback).
+    static void runOnMainThreadOrNow(std::function<void()> work);
 
     // A JNI local frame around one frame step on the main thread; both do nothing without a VM.
     static void beginFrame();

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void JniHelper::runOnMainThread(std::function<void()> work) {
+void JniHelper::runOnMainThread(std::function<void()> work) { performFunctionInMainThread(std::move(work)); }
+
+void JniHelper::runOnMainThreadOrNow(std::function<void()> work) {
     if (isMainThread()) {
         work();
         return;

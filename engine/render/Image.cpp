@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -70,8 +71,14 @@ bool Image::initWithImageData(const unsigned char* bytes, std::size_t size, cons
         logWithTag(LogLevel::Error, "image", "not a PNG or JPEG picture: %s", name.c_str());
         return false;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    // Only the decoder of the format the header names: the library's own detection would hand a body of
+    // another kind (SVG text behind a JPEG header, say) to that kind's decoder.
+    SDL_RWops* rw = size <= std::size_t(INT_MAX) ? SDL_RWFromConstMem(bytes, int(size)) : nullptr;
+    SDL_Surface* loaded = nullptr;
+    if (rw) {
+        loaded = header.format == ImageFormat::PNG ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+        SDL_RWclose(rw);
+    }
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     if (!rgba || rgba->w != header.width || rgba->h != header.height) {

@@ -1,5 +1,5 @@
-// The render module's ties to the frame loop: screen captures, per-run reset of its caches, and the Director and
-// test-driver entry points it defines.
+// The render module's ties to the frame loop: screen captures, per-run reset of its caches, and the Director entry
+// point it defines.
 #include <memory>
 
 #include "engine/base/Director.h"
@@ -13,7 +13,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
-#include "engine/testing/Driver.h"
 
 namespace engine {
 namespace {
@@ -121,10 +120,5 @@ void captureScreen(std::function<void(bool, const std::string&)> afterCaptured, 
 std::vector<std::string> writtenCaptures() { return state().written; }
 void failNextCapture() { state().failNext = true; }
 }  // namespace utils
-
-namespace testing {
-std::vector<std::string> Driver::captures() { return utils::writtenCaptures(); }
-void Driver::failNextCapture() { utils::failNextCapture(); }
-}  // namespace testing
 
 }  // namespace engine

@@ -1,14 +1,12 @@
 #include "engine/scene/Label.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/DriverText.h"
 #include "engine/render/FontCache.h"
 
 namespace engine {
 
 Label::Label() {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    registerDriverText<Label>([](const Label& node) { return node.getString(); });
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,

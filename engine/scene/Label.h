@@ -23,6 +23,7 @@ public:
 
     virtual void setString(const std::string& text);
     const std::string& getString() const { return _text; }
+    std::string getShownText() const override { return _text; }
     // False (logged, font kept) when the new font does not open.
     bool setFontFile(const std::string& fontFile);
     const std::string& getFontFile() const { return _fontFile; }

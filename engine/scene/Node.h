@@ -135,6 +135,9 @@ public:
     void visit();
     virtual void draw(DrawList& list, const AffineTransform& transform) {}
     virtual void update(float dt) {}
+    // The text the node shows (a label's string, a text widget's, a button's title); "" for nodes without one.
+    // Read by tools that query the tree, such as the test driver.
+    virtual std::string getShownText() const { return ""; }
 
     // --- timers (paused while the node is not running) ---
     void schedule(SEL_SCHEDULE selector, float interval = 0, unsigned repeat = REPEAT_FOREVER, float delay = 0);

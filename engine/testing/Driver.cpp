@@ -9,27 +9,21 @@
 #include <thread>
 #include <typeinfo>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Capture.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 namespace testing {
 namespace {
-std::vector<Driver::TextReader>& textReaders() {
-    static std::vector<Driver::TextReader> readers;
-    return readers;
-}
-std::vector<Driver::SetupHook>& setupHooks() {
-    static std::vector<Driver::SetupHook> hooks;
-    return hooks;
-}
-
 Director* director() { return Director::getInstance(); }
 EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
 
@@ -53,9 +47,6 @@ Node* depthFirst(Node* node, const std::string& name) {
 }
 }  // namespace
 
-void Driver::registerTextReader(TextReader reader) { textReaders().push_back(std::move(reader)); }
-void Driver::addSetupHook(SetupHook hook) { setupHooks().push_back(std::move(hook)); }
-
 Driver::Driver(DriverOptions options) : _options(std::move(options)) {
     if (!(_options.dt > 0)) _options.dt = 1.0 / 60;
     Director::reset();
@@ -72,11 +63,13 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
     FileUtils* files = FileUtils::getInstance();
     if (!_options.resourceRoot.empty()) files->setDefaultResourceRootPath(_options.resourceRoot);
     if (!_options.writablePath.empty()) files->setWritablePath(_options.writablePath);
-    for (auto& hook : setupHooks()) hook(_options);
+    _audio = std::make_shared<RecordingAudio>();
+    AudioEngine::setBackend(_audio);
 }
 
 Driver::~Driver() {
     Director::reset();
+    AudioEngine::setBackend(nullptr);
     setClock(nullptr);
 }
 
@@ -181,13 +174,11 @@ Node* Driver::findByName(const std::string& name, Node* root) const {
     return start ? depthFirst(start, name) : nullptr;
 }
 
-std::string Driver::textOf(Node* node) const {
-    std::string text;
-    if (node)
-        for (const auto& reader : textReaders())
-            if (reader(node, text)) return text;
-    return "";
-}
+std::string Driver::textOf(Node* node) const { return node ? node->getShownText() : std::string(); }
+
+RecordingAudio& Driver::audio() { return *_audio; }
+std::vector<std::string> Driver::captures() { return utils::writtenCaptures(); }
+void Driver::failNextCapture() { utils::failNextCapture(); }
 
 std::vector<VisibleNode> Driver::visibleNodes() const {
     std::vector<VisibleNode> out;

@@ -7,10 +7,8 @@
 // hook), installs the headless view of the frame size, points FileUtils at the options' resource root and writable
 // path (those given) and captures the log; the destructor resets again.
 //
-// Extension points for other modules:
-//  - registerTextReader: how textOf() reads a node kind's text (Label, ui::Text, RichText, Button title ...).
-//  - addSetupHook: applied at construction with the options (file search root, writable path ...).
-//  - audio() is defined by the audio module, captures()/failNextCapture() by the render module.
+// Every driver plays into a fresh recording audio backend; textOf() asks the node for the text it shows
+// (Node::getShownText).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,12 +48,6 @@ struct VisibleNode {
 
 class Driver {
 public:
-    // Answers true and fills `text` when it knows the node's kind.
-    using TextReader = std::function<bool(Node*, std::string& text)>;
-    static void registerTextReader(TextReader reader);
-    using SetupHook = std::function<void(const DriverOptions&)>;
-    static void addSetupHook(SetupHook hook);
-
     explicit Driver(DriverOptions options = {});
     ~Driver();
     Driver(const Driver&) = delete;
@@ -119,6 +111,7 @@ public:
 private:
     DriverOptions _options;
     std::unique_ptr<ManualClock> _ownClock;
+    std::shared_ptr<RecordingAudio> _audio;
     ManualClock* _linked = nullptr;
     Log::Capture _log;
     Application* _app = nullptr;

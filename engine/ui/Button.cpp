@@ -4,23 +4,12 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "engine/testing/Driver.h"
 
 namespace engine::ui {
 
 const char* const Button::kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-Button::Button() {
-    static bool readerRegistered = false;
-    if (!readerRegistered) {
-        readerRegistered = true;
-        testing::Driver::registerTextReader([](Node* node, std::string& text) {
-            auto* button = dynamic_cast<Button*>(node);
-            if (button) text = button->getTitleText();
-            return button != nullptr;
-        });
-    }
-}
+Button::Button() = default;
 
 Button::~Button() = default;
 

@@ -30,6 +30,7 @@ public:
 
     void setTitleText(const std::string& text);
     std::string getTitleText() const;
+    std::string getShownText() const override { return getTitleText(); }
     // A font that does not open falls back to the system face (one log line).
     void setTitleFontName(const std::string& fontFile);
     const std::string& getTitleFontName() const { return _titleFont; }

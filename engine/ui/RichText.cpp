@@ -8,7 +8,6 @@
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "engine/render/DriverText.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouch.h"
 #include "engine/input/Touch.h"
@@ -96,7 +95,6 @@ bool RichText::initWithXML(const std::string& xml) {
         if (face != run.face) logWithTag(LogLevel::Warn, kTag, "font %s not found, using %s", run.face.c_str(), face.c_str());
         run.face = face;
     }
-    registerDriverText<RichText>([](const RichText& node) { return node.getPlainText(); });
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](Touch* touch, Event*) {

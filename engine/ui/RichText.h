@@ -35,6 +35,7 @@ public:
     void formatText();
     void setOpenUrlHandler(std::function<void(const std::string& url)> handler) { _openUrl = std::move(handler); }
     std::string getPlainText() const;
+    std::string getShownText() const override { return getPlainText(); }
     const std::vector<Run>& getRuns() const { return _runs; }
     // Link areas in node space, after formatting.
     struct LinkArea {

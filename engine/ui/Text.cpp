@@ -1,7 +1,6 @@
 #include "engine/ui/Text.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/DriverText.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/FontCache.h"
 #include "engine/scene/Label.h"
@@ -32,7 +31,6 @@ bool Text::init() { return init("", kFallbackFont, 10); }
 
 bool Text::init(const std::string& text, const std::string& fontName, float fontSize) {
     if (!Widget::init()) return false;
-    registerDriverText<Text>([](const Text& node) { return node.getString(); });
     _fontName = fontName;
     _label = Label::createWithTTF(text, usableFont(fontName, fontSize), fontSize);
     if (!_label) return false;

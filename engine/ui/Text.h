@@ -24,6 +24,7 @@ public:
 
     void setString(const std::string& text);
     const std::string& getString() const;
+    std::string getShownText() const override { return getString(); }
     void setFontName(const std::string& fontName);
     const std::string& getFontName() const { return _fontName; }
     void setFontSize(float size);

@@ -64,7 +64,7 @@ TEST(Layout, ManyWordsKeepEveryRuleOfTheBoard) {
         r[wd.col("NumOfRows")] = Value::integer(b.rows);
         r[wd.col("NumOfColumns")] = Value::integer(b.cols);
         for (const auto& f : validate(m, anyProfile(false)))
-            if (f.table == "WordData" && f.row == 20 && f.rule != "P2" && f.rule != "P3" && f.rule != "P4" && f.rule != "W4" && f.rule != "P13")
+            if (f.table == "WordData" && f.row == 20 && f.rule != "word-list" && f.rule != "circle-word" && f.rule != "bonus-words" && f.rule != "words-have-meanings" && f.rule != "distinct-meanings")
                 ADD_FAILURE() << "seed " << seed << ": " << formatFinding(f) << "\n" << boardPicture(b);
     }
 }

@@ -112,7 +112,7 @@ TEST_F(TemplateFile, FailedBuildsLeaveThePreviousTemplate) {
         {"missing bonus words", [](BuildOptions& o) { o.sources.wordsBonus = "/nonexistent/words"; }, kInputError, "wamerican"},
         {"missing WordNet", [](BuildOptions& o) { o.sources.wordnetDir = "/nonexistent"; }, kInputError, "wordnet-base"},
         {"short key", [](BuildOptions& o) { o.key = "TOO-SHORT-123456789012"; }, kInputError, "39"},
-        {"a rule the content misses", [](BuildOptions& o) { o.profile.minGuessWordsPerLength = 1000; }, kValidationFailed, "W5"},
+        {"a rule the content misses", [](BuildOptions& o) { o.profile.minGuessWordsPerLength = 1000; }, kValidationFailed, "guess-words"},
     };
     for (const Case& c : cases) {
         BuildOptions options;
@@ -140,7 +140,7 @@ TEST_F(TemplateFile, LeftoverTableInTheFileIsFound) {
     ASSERT_TRUE(readModel(path_, kKey, m, &error)) << error;
     std::set<std::string> rules;
     for (const auto& f : validate(m, expectationsFor(fixtureProfile()))) rules.insert(f.rule + " " + f.table);
-    EXPECT_EQ(rules, (std::set<std::string>{"S3 sqlite_master", "S3 TempTable", "S3 sqlite_sequence", "P12 DailyPuzzleData"}));
+    EXPECT_EQ(rules, (std::set<std::string>{"schema sqlite_master", "schema TempTable", "schema sqlite_sequence", "no-progress DailyPuzzleData"}));
 }
 
 }  // namespace

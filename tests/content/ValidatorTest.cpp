@@ -54,51 +54,51 @@ struct Mutation {
 
 const std::vector<Mutation>& mutations() {
     static const std::vector<Mutation> list = {
-        {"S3", "sqlite_master", 0, [](Model& m, Expectations&) { m.schema["TempTable"] = "CREATE TABLE TempTable (Id INTEGER PRIMARY KEY AUTOINCREMENT, Date TEXT)"; }},
-        {"S3", "sqlite_master", 0, [](Model& m, Expectations&) {
+        {"schema", "sqlite_master", 0, [](Model& m, Expectations&) { m.schema["TempTable"] = "CREATE TABLE TempTable (Id INTEGER PRIMARY KEY AUTOINCREMENT, Date TEXT)"; }},
+        {"schema", "sqlite_master", 0, [](Model& m, Expectations&) {
              std::string& sql = m.schema["UserData"];
              sql.replace(sql.find("DEFAULT 500"), 11, "DEFAULT 50");
          }},
-        {"S5", "Childlevel", 3, [](Model& m, Expectations&) { set(m, "Childlevel", 3, "HintsUsed", Value::null()); }},
-        {"S5", "WordData", 2, [](Model& m, Expectations&) { set(m, "WordData", 2, "RevealedWords", Value::null()); }},
-        {"S6", "User", 0, [](Model& m, Expectations&) { m["User"].rows.push_back({T("g"), T("0"), T(""), I(0), I(1), I(1), I(2024), T("Default"), T("Default"), I(0)}); }},
-        {"G1", "DBDataInfo", 1, [](Model& m, Expectations&) { m["DBDataInfo"].rows[0][1] = T("4"); }},
-        {"G1", "DBDataInfo", 1, [](Model& m, Expectations&) { m["DBDataInfo"].rows[0][0] = T("17.08.2023"); }},
-        {"G2", "Settings", 1, [](Model& m, Expectations&) { set(m, "Settings", 1, "Param2", T("")); }},
-        {"G3", "LevelInfo", 1, [](Model& m, Expectations&) { m["LevelInfo"].rows[0][2] = I(2); }},
-        {"G4", "LastInviteAction", 0, [](Model& m, Expectations&) { m["LastInviteAction"].rows.push_back({I(0)}); }},
-        {"G5", "SurfaceDialogData", 2, [](Model& m, Expectations&) { set(m, "SurfaceDialogData", 2, "Count", I(2)); }},
-        {"G6", "MonthToSublevel", 5, [](Model& m, Expectations&) { set(m, "MonthToSublevel", 5, "Sublevel", I(99)); }},
-        {"G7", "UtilsData", 1, [](Model& m, Expectations&) { set(m, "UtilsData", 1, "Data", Value::blob(zipOfDirectories({"particles/", "../x"}))); }},
-        {"G7", "UtilsData", 1, [](Model& m, Expectations&) { set(m, "UtilsData", 1, "Data", Value::blob("not a zip at all, really")); }},
-        {"G8", "ParticleEffect", 0, [](Model& m, Expectations&) {
+        {"column-types", "Childlevel", 3, [](Model& m, Expectations&) { set(m, "Childlevel", 3, "HintsUsed", Value::null()); }},
+        {"column-types", "WordData", 2, [](Model& m, Expectations&) { set(m, "WordData", 2, "RevealedWords", Value::null()); }},
+        {"player-tables-empty", "User", 0, [](Model& m, Expectations&) { m["User"].rows.push_back({T("g"), T("0"), T(""), I(0), I(1), I(1), I(2024), T("Default"), T("Default"), I(0)}); }},
+        {"version-row", "DBDataInfo", 1, [](Model& m, Expectations&) { m["DBDataInfo"].rows[0][1] = T("4"); }},
+        {"version-row", "DBDataInfo", 1, [](Model& m, Expectations&) { m["DBDataInfo"].rows[0][0] = T("17.08.2023"); }},
+        {"settings-row", "Settings", 1, [](Model& m, Expectations&) { set(m, "Settings", 1, "Param2", T("")); }},
+        {"level-info-row", "LevelInfo", 1, [](Model& m, Expectations&) { m["LevelInfo"].rows[0][2] = I(2); }},
+        {"invite-row", "LastInviteAction", 0, [](Model& m, Expectations&) { m["LastInviteAction"].rows.push_back({I(0)}); }},
+        {"surface-dialog-rows", "SurfaceDialogData", 2, [](Model& m, Expectations&) { set(m, "SurfaceDialogData", 2, "Count", I(2)); }},
+        {"month-sublevels", "MonthToSublevel", 5, [](Model& m, Expectations&) { set(m, "MonthToSublevel", 5, "Sublevel", I(99)); }},
+        {"particle-archive", "UtilsData", 1, [](Model& m, Expectations&) { set(m, "UtilsData", 1, "Data", Value::blob(zipOfDirectories({"particles/", "../x"}))); }},
+        {"particle-archive", "UtilsData", 1, [](Model& m, Expectations&) { set(m, "UtilsData", 1, "Data", Value::blob("not a zip at all, really")); }},
+        {"particle-effects-empty", "ParticleEffect", 0, [](Model& m, Expectations&) {
              Row r(m["ParticleEffect"].columns.size(), Value::real(0));
              r[0] = I(1); r[1] = I(0); r[2] = T("particles/a.plist"); r[9] = I(0); r[10] = T(""); r[11] = T(""); r[12] = I(0);
              m["ParticleEffect"].rows.push_back(r);
          }},
-        {"T1", "Level", 2, [](Model& m, Expectations&) { set(m, "Level", 2, "Name", T("Level two")); }},
-        {"T1", "Level", 4, [](Model& m, Expectations&) { set(m, "Level", 3, "Levelid", I(4)); }, {"T2"}},
-        {"T2", "Level", 1, [](Model& m, Expectations&) { set(m, "Level", 1, "CSublevelCount", I(1)); }},
-        {"T3", "Sublevel", 1, [](Model& m, Expectations&) { set(m, "Sublevel", 1, "CChildCount", I(3)); }},
-        {"T3", "Sublevel", 6, [](Model& m, Expectations&) { erase(m, "Childlevel", 28); erase(m, "WordData", 28); }},
-        {"T4", "WordData", 5, [](Model& m, Expectations&) { erase(m, "WordData", 5); }},
-        {"T4", "WordData", 7, [](Model& m, Expectations&) { set(m, "WordData", 7, "Sublevelid", I(3)); }},
-        {"T5", "Sublevel", 3, [](Model& m, Expectations&) { set(m, "Sublevel", 3, "RewardCoins", I(-1)); }},
-        {"T5", "Sublevel", 4, [](Model& m, Expectations&) { set(m, "Sublevel", 4, "BkgImage", T("BG1.jpg")); }, {"T9"}},
-        {"T6", "Childlevel", 4, [](Model& m, Expectations&) { set(m, "Childlevel", 4, "Name", T("four")); }},
-        {"T6", "Childlevel", 9, [](Model& m, Expectations&) { set(m, "Childlevel", 9, "Completed", I(1)); }},
-        {"T7", "Badges", 1, [](Model& m, Expectations&) { set(m, "Badges", 1, "Name", T("BEE")); }},
-        {"T7", "Badges", 152, [](Model& m, Expectations&) { erase(m, "Badges", 151); m["Badges"].rows.push_back({I(152), T("END"), T("bg_152.png"), I(7), I(0), I(0), I(0)}); }},
-        {"T8", "DailyBenefitsData", 7, [](Model& m, Expectations&) { set(m, "DailyBenefitsData", 7, "Quantity", I(0)); }},
-        {"T8", "DailyBenefitsData", 9, [](Model& m, Expectations&) { set(m, "DailyBenefitsData", 9, "Type", I(6)); }},
-        {"T9", "Place", 0, [](Model& m, Expectations&) {
+        {"levels", "Level", 2, [](Model& m, Expectations&) { set(m, "Level", 2, "Name", T("Level two")); }},
+        {"levels", "Level", 4, [](Model& m, Expectations&) { set(m, "Level", 3, "Levelid", I(4)); }, {"sublevels"}},
+        {"sublevels", "Level", 1, [](Model& m, Expectations&) { set(m, "Level", 1, "CSublevelCount", I(1)); }},
+        {"childlevels", "Sublevel", 1, [](Model& m, Expectations&) { set(m, "Sublevel", 1, "CChildCount", I(3)); }},
+        {"childlevels", "Sublevel", 6, [](Model& m, Expectations&) { erase(m, "Childlevel", 28); erase(m, "WordData", 28); }},
+        {"word-data-rows", "WordData", 5, [](Model& m, Expectations&) { erase(m, "WordData", 5); }},
+        {"word-data-rows", "WordData", 7, [](Model& m, Expectations&) { set(m, "WordData", 7, "Sublevelid", I(3)); }},
+        {"sublevel-rows", "Sublevel", 3, [](Model& m, Expectations&) { set(m, "Sublevel", 3, "RewardCoins", I(-1)); }},
+        {"sublevel-rows", "Sublevel", 4, [](Model& m, Expectations&) { set(m, "Sublevel", 4, "BkgImage", T("BG1.jpg")); }, {"places"}},
+        {"childlevel-rows", "Childlevel", 4, [](Model& m, Expectations&) { set(m, "Childlevel", 4, "Name", T("four")); }},
+        {"childlevel-rows", "Childlevel", 9, [](Model& m, Expectations&) { set(m, "Childlevel", 9, "Completed", I(1)); }},
+        {"badges", "Badges", 1, [](Model& m, Expectations&) { set(m, "Badges", 1, "Name", T("BEE")); }},
+        {"badges", "Badges", 152, [](Model& m, Expectations&) { erase(m, "Badges", 151); m["Badges"].rows.push_back({I(152), T("END"), T("bg_152.png"), I(7), I(0), I(0), I(0)}); }},
+        {"daily-rewards", "DailyBenefitsData", 7, [](Model& m, Expectations&) { set(m, "DailyBenefitsData", 7, "Quantity", I(0)); }},
+        {"daily-rewards", "DailyBenefitsData", 9, [](Model& m, Expectations&) { set(m, "DailyBenefitsData", 9, "Type", I(6)); }},
+        {"places", "Place", 0, [](Model& m, Expectations&) {
              for (Row& r : m["Place"].rows) r[1] = T(r[0].i % 2 ? "Paris" : "Rome");
          }},
-        {"T9", "Place", 2, [](Model& m, Expectations&) { set(m, "Place", 2, "Desc", T("")); }},
-        {"P1", "DailyPuzzleData", 3, [](Model& m, Expectations&) { set(m, "DailyPuzzleData", 3, "Word", T("ABCDEFGHI")); }},
-        {"P2", "WordData", 6, [](Model& m, Expectations&) { set(m, "WordData", 6, "NumOfWords", I(4)); }},
-        {"P2", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "ListOfWords", T("AT,CAT")); }, {"P4", "P5", "P14", "W4"}},
-        {"P3", "WordData", 6, [](Model& m, Expectations&) {
+        {"places", "Place", 2, [](Model& m, Expectations&) { set(m, "Place", 2, "Desc", T("")); }},
+        {"circle-letters", "DailyPuzzleData", 3, [](Model& m, Expectations&) { set(m, "DailyPuzzleData", 3, "Word", T("ABCDEFGHI")); }},
+        {"word-list", "WordData", 6, [](Model& m, Expectations&) { set(m, "WordData", 6, "NumOfWords", I(4)); }},
+        {"word-list", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "ListOfWords", T("AT,CAT")); }, {"bonus-words", "arrangement", "first-puzzle", "words-have-meanings"}},
+        {"circle-word", "WordData", 6, [](Model& m, Expectations&) {
              // The circle spells one of the listed words.
              const std::string w = text(m, "WordData", 6, "Word");
              for (const std::string& listed : split(text(m, "WordData", 6, "ListOfWords"), ','))
@@ -107,47 +107,47 @@ const std::vector<Mutation>& mutations() {
                      set(m, "Childlevel", 6, "Word", T(listed));
                  }
          }},
-        {"P4", "WordData", 5, [](Model& m, Expectations&) { set(m, "WordData", 5, "ListOfBonusWords", T("")); }},
-        {"P5", "WordData", 1, [](Model& m, Expectations&) {
+        {"bonus-words", "WordData", 5, [](Model& m, Expectations&) { set(m, "WordData", 5, "ListOfBonusWords", T("")); }},
+        {"arrangement", "WordData", 1, [](Model& m, Expectations&) {
              std::string a = text(m, "WordData", 1, "LetterArrangement");
              set(m, "WordData", 1, "LetterArrangement", T(a.substr(0, a.size() - 1)));
          }},
-        {"P6", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "LetterArrangement", T("(1,0,A)(1,1,C)(2,2,T)|(0,0,C)(1,0,A)(2,0,T)|")); }},
-        {"P7", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "LetterArrangement", T("(2,0,A)(2,1,C)(2,2,T)|(1,0,C)(2,0,A)(3,0,T)|")); }},
-        {"P8", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "LetterArrangement", T("(1,0,A)(1,1,C)(1,2,T)|(0,1,C)(1,1,A)(2,1,T)|")); }},
-        {"P9", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "LetterArrangement", T("(0,0,A)(0,1,C)(0,2,T)|(1,0,C)(1,1,A)(1,2,T)|")); }},
-        {"P9", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "LetterArrangement", T("(0,0,A)(0,1,C)(0,2,T)|(2,0,C)(2,1,A)(2,2,T)|")); }},
-        {"P10", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "LetterArrangement", T("(1,0,A)(1,1,C)(1,2,T)|(1,0,C)(1,1,A)(1,2,T)|")); }, {"P8"}},
-        {"P11", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "NumOfColumns", I(9)); }, {"P15"}},
-        {"P11", "WordData", 2, [](Model& m, Expectations&) { set(m, "WordData", 2, "NumOfColumns", I(8)); }, {"P15"}},
-        {"P12", "WordData", 3, [](Model& m, Expectations&) { set(m, "WordData", 3, "RevealedWords", T("0,")); }},
-        {"P12", "DailyPuzzleData", 2, [](Model& m, Expectations&) { set(m, "DailyPuzzleData", 2, "Timekey", T("18_08_2023")); }},
-        {"P13", "WordData", 1, [](Model& m, Expectations&) {
+        {"straight-runs", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "LetterArrangement", T("(1,0,A)(1,1,C)(2,2,T)|(0,0,C)(1,0,A)(2,0,T)|")); }},
+        {"cells-on-board", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "LetterArrangement", T("(2,0,A)(2,1,C)(2,2,T)|(1,0,C)(2,0,A)(3,0,T)|")); }},
+        {"crossings", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "LetterArrangement", T("(1,0,A)(1,1,C)(1,2,T)|(0,1,C)(1,1,A)(2,1,T)|")); }},
+        {"board-runs", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "LetterArrangement", T("(0,0,A)(0,1,C)(0,2,T)|(1,0,C)(1,1,A)(1,2,T)|")); }},
+        {"board-runs", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "LetterArrangement", T("(0,0,A)(0,1,C)(0,2,T)|(2,0,C)(2,1,A)(2,2,T)|")); }},
+        {"own-cells", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "LetterArrangement", T("(1,0,A)(1,1,C)(1,2,T)|(1,0,C)(1,1,A)(1,2,T)|")); }, {"crossings"}},
+        {"board-pictures", "WordData", 1, [](Model& m, Expectations&) { set(m, "WordData", 1, "NumOfColumns", I(9)); }, {"difficulty"}},
+        {"board-pictures", "WordData", 2, [](Model& m, Expectations&) { set(m, "WordData", 2, "NumOfColumns", I(8)); }, {"difficulty"}},
+        {"no-progress", "WordData", 3, [](Model& m, Expectations&) { set(m, "WordData", 3, "RevealedWords", T("0,")); }},
+        {"no-progress", "DailyPuzzleData", 2, [](Model& m, Expectations&) { set(m, "DailyPuzzleData", 2, "Timekey", T("18_08_2023")); }},
+        {"distinct-meanings", "WordData", 1, [](Model& m, Expectations&) {
              for (Row& r : m["WordMeaning"].rows)
                  if (r[1].s == "CAT") r[2] = T("A word of the test.");
                  else if (r[1].s == "ACT") r[2] = T("A word of the test.");
          }},
-        {"P14", "WordData", 1, [](Model& m, Expectations&) { copyPuzzle(m, 5, 1); }, {"P15", "P16"}},
-        {"P15", "WordData", 3, [](Model& m, Expectations&) { copyPuzzle(m, 20, 3); }, {"P16"}},
-        {"P16", "WordData", 4, [](Model& m, Expectations&) { copyPuzzle(m, 3, 4); }},
-        {"D1", "DailyPuzzleData", 0, [](Model& m, Expectations&) { erase(m, "DailyPuzzleData", 8); erase(m, "DailyPuzzle", 8); }},
-        {"D2", "DailyPuzzle", 3, [](Model& m, Expectations&) { erase(m, "DailyPuzzle", 3); }},
-        {"D2", "DailyPuzzle", 4, [](Model& m, Expectations&) { set(m, "DailyPuzzle", 4, "StarsWon", I(3)); }},
-        {"C1", "Sublevel", 2, [](Model& m, Expectations&) { set(m, "Sublevel", 2, "Color", T("211,84,0")); }},
-        {"C1", "Childlevel", 5, [](Model& m, Expectations&) { set(m, "Childlevel", 5, "LineColor", T("300,0,0,")); }},
-        {"C2", "Childlevel", 6, [](Model& m, Expectations&) { set(m, "Childlevel", 6, "BoardColor", T("10,10,10,")); }},
-        {"C3", "Childlevel", 1, [](Model& m, Expectations&) { set(m, "Childlevel", 1, "TileTextColor", T("0,0,0,")); }},
-        {"C4", "Level", 1, [](Model& m, Expectations&) { set(m, "Level", 1, "Color", T("250,250,250,")); }},
-        {"W1", "WordMeaning", 2, [](Model& m, Expectations&) { std::swap(m["WordMeaning"].rows[0][0], m["WordMeaning"].rows[1][0]); }},
-        {"W2", "WordMeaning", 3, [](Model& m, Expectations&) { set(m, "WordMeaning", 3, "Meaning", T("Ends in a blank. ")); }},
-        {"W3", "WordMeaning", 4, [](Model& m, Expectations&) { set(m, "WordMeaning", 4, "UseGuess", I(2)); }},
-        {"W4", "WordData", 1, [](Model& m, Expectations&) {
+        {"first-puzzle", "WordData", 1, [](Model& m, Expectations&) { copyPuzzle(m, 5, 1); }, {"difficulty", "distinct-letter-sets"}},
+        {"difficulty", "WordData", 3, [](Model& m, Expectations&) { copyPuzzle(m, 20, 3); }, {"distinct-letter-sets"}},
+        {"distinct-letter-sets", "WordData", 4, [](Model& m, Expectations&) { copyPuzzle(m, 3, 4); }},
+        {"daily-ids", "DailyPuzzleData", 0, [](Model& m, Expectations&) { erase(m, "DailyPuzzleData", 8); erase(m, "DailyPuzzle", 8); }},
+        {"daily-counters", "DailyPuzzle", 3, [](Model& m, Expectations&) { erase(m, "DailyPuzzle", 3); }},
+        {"daily-counters", "DailyPuzzle", 4, [](Model& m, Expectations&) { set(m, "DailyPuzzle", 4, "StarsWon", I(3)); }},
+        {"colour-form", "Sublevel", 2, [](Model& m, Expectations&) { set(m, "Sublevel", 2, "Color", T("211,84,0")); }},
+        {"colour-form", "Childlevel", 5, [](Model& m, Expectations&) { set(m, "Childlevel", 5, "LineColor", T("300,0,0,")); }},
+        {"board-colour", "Childlevel", 6, [](Model& m, Expectations&) { set(m, "Childlevel", 6, "BoardColor", T("10,10,10,")); }},
+        {"tile-text-contrast", "Childlevel", 1, [](Model& m, Expectations&) { set(m, "Childlevel", 1, "TileTextColor", T("0,0,0,")); }},
+        {"contrast-on-white", "Level", 1, [](Model& m, Expectations&) { set(m, "Level", 1, "Color", T("250,250,250,")); }},
+        {"meaning-words", "WordMeaning", 2, [](Model& m, Expectations&) { std::swap(m["WordMeaning"].rows[0][0], m["WordMeaning"].rows[1][0]); }},
+        {"meaning-texts", "WordMeaning", 3, [](Model& m, Expectations&) { set(m, "WordMeaning", 3, "Meaning", T("Ends in a blank. ")); }},
+        {"meaning-flags", "WordMeaning", 4, [](Model& m, Expectations&) { set(m, "WordMeaning", 4, "UseGuess", I(2)); }},
+        {"words-have-meanings", "WordData", 1, [](Model& m, Expectations&) {
              auto& rows = m["WordMeaning"].rows;
              rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row& r) { return r[1].s == "CAT"; }), rows.end());
-         }, {"W1"}},
-        {"W5", "WordMeaning", 0, [](Model& m, Expectations& e) { e.minGuessWords = 1000; }},
-        {"W6", "WordMeaning", 0, [](Model& m, Expectations& e) { e.minReminderWords = 100000; }},
-        {"W7", "Badges", 2, [](Model& m, Expectations&) { set(m, "Badges", 2, "Name", T("CRAP")); }},
+         }, {"meaning-words"}},
+        {"guess-words", "WordMeaning", 0, [](Model& m, Expectations& e) { e.minGuessWords = 1000; }},
+        {"reminder-words", "WordMeaning", 0, [](Model& m, Expectations& e) { e.minReminderWords = 100000; }},
+        {"blocklist", "Badges", 2, [](Model& m, Expectations&) { set(m, "Badges", 2, "Name", T("CRAP")); }},
     };
     return list;
 }
@@ -176,11 +176,11 @@ TEST(Validator, EveryRuleCatchesItsMutation) {
         EXPECT_TRUE(hit) << "no " << mu.rule << " " << mu.table << " " << mu.row << " among " << findings.size() << " findings";
         covered.insert(mu.rule);
     }
-    // Every model rule has a mutation; S1, S2 and S4 concern the file (TemplateFileTest).
-    for (const char* rule : {"S3", "S5", "S6", "G1", "G2", "G3", "G4", "G5", "G6", "G7", "G8", "T1", "T2", "T3", "T4",
-                             "T5", "T6", "T7", "T8", "T9", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10",
-                             "P11", "P12", "P13", "P14", "P15", "P16", "D1", "D2", "C1", "C2", "C3", "C4", "W1", "W2",
-                             "W3", "W4", "W5", "W6", "W7"})
+    // Every model rule has a mutation; file-readable, file-encrypted and journal concern the file (TemplateFileTest).
+    for (const char* rule : {"schema", "column-types", "player-tables-empty", "version-row", "settings-row", "level-info-row", "invite-row", "surface-dialog-rows", "month-sublevels", "particle-archive", "particle-effects-empty", "levels", "sublevels", "childlevels", "word-data-rows",
+                             "sublevel-rows", "childlevel-rows", "badges", "daily-rewards", "places", "circle-letters", "word-list", "circle-word", "bonus-words", "arrangement", "straight-runs", "cells-on-board", "crossings", "board-runs", "own-cells",
+                             "board-pictures", "no-progress", "distinct-meanings", "first-puzzle", "difficulty", "distinct-letter-sets", "daily-ids", "daily-counters", "colour-form", "board-colour", "tile-text-contrast", "contrast-on-white", "meaning-words", "meaning-texts",
+                             "meaning-flags", "words-have-meanings", "guess-words", "reminder-words", "blocklist"})
         EXPECT_TRUE(covered.count(rule)) << rule;
 }
 
@@ -195,12 +195,12 @@ TEST(Validator, SwappedLettersOfGuessWordsMustDiffer) {
     (*target)[4] = I(1);
     auto findings = validate(m, expectationsFor(fixtureProfile()));
     ASSERT_FALSE(findings.empty());
-    for (const auto& f : findings) EXPECT_EQ(f.rule, "W5") << formatFinding(f);
+    for (const auto& f : findings) EXPECT_EQ(f.rule, "guess-words") << formatFinding(f);
 }
 
 TEST(Validator, QualityRulesCanBeSwitchedOff) {
     Model m = fixtureModel();
-    copyPuzzle(m, 3, 4);  // P16 is a quality rule
+    copyPuzzle(m, 3, 4);  // distinct-letter-sets is a quality rule
     EXPECT_FALSE(validate(m, expectationsFor(fixtureProfile(), true)).empty());
     EXPECT_TRUE(validate(m, expectationsFor(fixtureProfile(), false)).empty());
 }

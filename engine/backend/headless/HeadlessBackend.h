@@ -1,6 +1,6 @@
 #pragma once
 // No window and no video: views keep the draw list for queries and draw no pixels. Stepped by the test driver, or
-// by run() for `--headless` / the demo (a fixed dt, `--frames` steps or until Director::end()).
+// by run() for headless runs (a fixed dt, `--frames` steps or until Director::end()).
 #include "engine/base/Application.h"
 
 namespace engine {

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/audio/SdlMixerAudio.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
@@ -188,8 +189,11 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
         logWithTag(LogLevel::Error, kTag, "cannot start SDL: %s", SDL_GetError());
         return 1;
     }
-    // Offscreen runs (captures, automation, machines without a display) record sound instead of playing it.
-    if (offscreen) AudioEngine::setBackend(std::make_shared<RecordingAudio>());
+    // A window plays sound through SDL_mixer when an audio device opens. Offscreen runs (captures, automation,
+    // machines without a display) record sound instead of playing it.
+    std::shared_ptr<AudioBackend> player;
+    if (!offscreen) player = SdlMixerAudio::open();
+    AudioEngine::setBackend(player ? player : std::make_shared<RecordingAudio>());
     TextureCache::setDecodeImages(true);
     GLView::setDefaultFrameSize(options.frameSize);
     const float windowScale = options.windowScale;
@@ -239,7 +243,7 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
         director->end();
     }
     Director::reset();  // releases the view, its renderer and window before SDL goes
-    if (offscreen) AudioEngine::setBackend(nullptr);
+    AudioEngine::setBackend(nullptr);
     g_view = nullptr;
     Renderer::setCurrent(nullptr);
     TextureCache::setDecodeImages(false);

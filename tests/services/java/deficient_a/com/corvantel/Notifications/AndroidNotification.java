@@ -2,7 +2,8 @@ package com.corvantel.Notifications;
 
 import com.corvantel.desktop.Desktop;
 
-/** The whole table and the natives, but Init answers false. */
+/** The whole table and the natives, but Init answers false; reading the launch type delivers a remote
+ *  notification before it returns. */
 public class AndroidNotification {
     private native void OnRegister();
     private native void OnUnregister();
@@ -20,6 +21,7 @@ public class AndroidNotification {
 
     public int AndroidNotificationGetLaunchNotification() {
         Desktop.enter("AndroidNotification.AndroidNotificationGetLaunchNotification");
+        OnRemoteNotification("eventWordNotify", "7");
         return 2;
     }
 

@@ -14,6 +14,7 @@ namespace {
 
 struct Caption : Node {
     std::string text;
+    std::string getShownText() const override { return text; }
 };
 
 class DriverTest : public EngineTest {
@@ -48,7 +49,7 @@ TEST(DriverClock, AnUnlinkedClockStaysPut) {
     EXPECT_EQ(engine::clock().nowSeconds(), 1000);
 }
 
-TEST_F(DriverTest, FindsByTagPathAndNameAndReadsRegisteredTexts) {
+TEST_F(DriverTest, FindsByTagPathAndNameAndReadsTheTextANodeShows) {
     Node* panel = Node::create();
     scene->addChild(panel, 0, 10);
     Node* row = Node::create();
@@ -59,12 +60,6 @@ TEST_F(DriverTest, FindsByTagPathAndNameAndReadsRegisteredTexts) {
     caption->text = "Play";
     caption->setName("play");
     row->addChild(caption, 0, 3);
-    engine::testing::Driver::registerTextReader([](Node* n, std::string& out) {
-        auto* c = dynamic_cast<Caption*>(n);
-        if (!c) return false;
-        out = c->text;
-        return true;
-    });
     EXPECT_EQ(driver.findByTagPath("10/20/3"), caption);
     EXPECT_EQ(driver.findByTagPath("10/99"), nullptr);
     EXPECT_EQ(driver.findByTagPath("10/x"), nullptr);

@@ -15,6 +15,13 @@
 
 namespace {
 
+// Taps the middle of the spot where the popup's close button stands, shown or not.
+void tapCloseButtonSpot(engine::testing::Driver& driver, PopupViewBase* popup) {
+    engine::Sprite* close = popup->getCloseButton();
+    const engine::Size& size = close->getContentSize();
+    driver.tap(close->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+}
+
 class MessagePopupTest : public uikittest::LoadedGameTest {
 protected:
     MessagePopupView* popup() {
@@ -136,6 +143,20 @@ TEST_F(MessagePopupTest, TheBackKeyAndTheCloseButtonCloseWithoutEitherCallback) 
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(MessagePopupTest, AHiddenCloseButtonTakesNoTapAndAShownOneCloses) {
+    popup()->SetParams("Internet Connection", "No internet", false);
+    open();
+    driver().advance(0.3);
+    EXPECT_FALSE(popup()->isCloseButtonShown());
+    tapCloseButtonSpot(driver(), popup());
+    driver().advance(0.3);
+    EXPECT_TRUE(isOpen());
+    popup()->SetParams("", "", true);
+    tapCloseButtonSpot(driver(), popup());
+    driver().advance(0.3);
+    EXPECT_FALSE(isOpen());
+}
+
 TEST_F(MessagePopupTest, AThreeArgumentFillAfterAFiveArgumentOneHidesTheButtonsAndKeepsTheCallbacks) {
     int yes = 0;
     popup()->SetParams("Q", "Sure?", true, [&] { ++yes; }, nullptr);
@@ -176,18 +197,19 @@ protected:
 TEST_F(WaitPopupTest, ShowsOnItsEventWithDotsCyclingEveryHalfSecond) {
     ASSERT_NE(popup(), nullptr);
     EXPECT_FALSE(popup()->isVisible());
-    EXPECT_FALSE(popup()->getCloseButton()->isVisible());
     show();
     EXPECT_TRUE(popup()->isVisible());
     EXPECT_EQ(ViewManager::GetInstance()->GetCurrentPopup(), popup());
     EXPECT_EQ(popup()->getDotsText(), "...");
     driver().advance(0.45);
     EXPECT_EQ(popup()->getDotsText(), "...");
+    tapCloseButtonSpot(driver(), popup());  // its close button is hidden: the tap closes nothing
     driver().advance(0.05);
     std::string first = popup()->getDotsText();
     std::vector<std::string> expected{after(first), after(after(first)), after(after(after(first)))};
     EXPECT_EQ(dotsEveryHalfSecond(3), expected);
     EXPECT_EQ(expected.back(), first);
+    EXPECT_EQ(ViewManager::GetInstance()->GetCurrentPopup(), popup());
 }
 
 TEST_F(WaitPopupTest, TheLoadingTextFollowsTheLoginType) {

@@ -61,6 +61,34 @@ TEST_F(DeficientClasses, AHandlerWithoutInitIsUsableWhileItsBindingAnswersFalse)
     AdsAdMobManager::SetAdChangeHandler(nullptr);
 }
 
+// A Java method that calls back before it returns: the callback's work waits for the main thread's queue, so no
+// game handler runs inside the wrapper's Java call.
+TEST_F(DeficientClasses, AnAdReportDuringPlayRewardAdRunsAtTheNextFrameStep) {
+    std::vector<std::string> reports;
+    AdsAdMobManager::SetAdChangeHandler(
+        [&](const std::string& type, int state) { reports.push_back(type + ":" + std::to_string(state)); });
+    AdsAdMobManager::Init("");
+    AdsAdMobManager::PlayRewardAd();
+    EXPECT_EQ(calls(), Strings{"AdsAdMobHandler.PlayRewardAd"});
+    EXPECT_TRUE(reports.empty());
+    driver.step();
+    EXPECT_EQ(reports, Strings{"RewardVideo:4"});
+    AdsAdMobManager::SetAdChangeHandler(nullptr);
+}
+
+TEST_F(DeficientClasses, ANotificationDuringTheLaunchTypeReadRunsAtTheNextFrameStep) {
+    std::vector<std::string> launches;
+    Notifications::SetLaunchNotificationCallback(
+        [&](Notifications::NotificationItemInfo item) { launches.push_back(item.identifier + ":" + item.payload); });
+    Notifications::Init(Notifications::NotificationsTypes(7));
+    launches.clear();
+    EXPECT_EQ(Notifications::GetLaunchNotificationType(), Notifications::SourceRemote);
+    EXPECT_TRUE(launches.empty());
+    driver.step();
+    EXPECT_EQ(launches, Strings{"eventWordNotify:7"});
+    Notifications::SetLaunchNotificationCallback(nullptr);
+}
+
 TEST_F(DeficientClasses, AnInitAnsweringFalseLeavesTheBridgeWorking) {
     EXPECT_FALSE(Notifications::Init(Notifications::NotificationsTypes(7)));
     EXPECT_TRUE(Notifications::Bridge().isBound());

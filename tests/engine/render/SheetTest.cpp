@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
@@ -213,6 +214,48 @@ TEST(ImageHeader, RejectsTruncatedAndForeignData) {
     EXPECT_FALSE(readImageHeader(jpegNoFrame, sizeof jpegNoFrame, header));
     EXPECT_FALSE(readImageHeader(gif, sizeof gif, header));
     EXPECT_FALSE(readImageHeader(nullptr, 0, header));
+}
+
+// A picture is decoded only as the format its header names. Each case is a valid PNG or JPEG header with an SVG
+// document where the image library looks for one (a JPEG comment segment, a PNG text chunk), before any NUL byte.
+TEST(ImageDecoding, UsesOnlyTheDecoderOfTheFormatTheHeaderNames) {
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+        "<rect width=\"4\" height=\"4\" fill=\"red\"/></svg>";
+    svg.resize(255, ' ');
+    auto bytesOf = [](std::initializer_list<int> values) {
+        std::vector<unsigned char> out;
+        for (int v : values) out.push_back(static_cast<unsigned char>(v));
+        return out;
+    };
+    auto join = [](std::vector<std::vector<unsigned char>> parts) {
+        std::vector<unsigned char> out;
+        for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+        return out;
+    };
+    const std::vector<unsigned char> text(svg.begin(), svg.end());
+    // SOI, a comment segment of 255 bytes holding the SVG, then a 4x4 frame header.
+    const std::vector<unsigned char> jpeg = join({bytesOf({0xFF, 0xD8, 0xFF, 0xFE, 0x01, 0x01}), text,
+                                                  bytesOf({0xFF, 0xC0, 0, 11, 8, 0, 4, 0, 4, 1, 1, 0x11, 0})});
+    // Signature and a 4x4 IHDR, then the SVG where the next chunk would begin.
+    const std::vector<unsigned char> png = join(
+        {bytesOf({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 4, 0, 0, 0, 4, 8,
+                  6, 0, 0, 0, 0, 0, 0, 0}),
+         text});
+    const struct {
+        const char* what;
+        const std::vector<unsigned char>& bytes;
+        ImageFormat format;
+    } cases[] = {{"JPEG header, SVG body", jpeg, ImageFormat::JPEG}, {"PNG header, SVG body", png, ImageFormat::PNG}};
+    for (const auto& c : cases) {
+        ImageHeader header;
+        ASSERT_TRUE(readImageHeader(c.bytes.data(), c.bytes.size(), header)) << c.what;
+        EXPECT_EQ(header.format, c.format) << c.what;
+        Log::Capture capture;
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size(), "mixed")) << c.what;
+        EXPECT_EQ(capture.count("cannot decode picture mixed"), 1u) << c.what;
+    }
 }
 
 }  // namespace
