@@ -68,7 +68,7 @@ TEST_F(MainMenuTest, PlayStartsTheCurrentChildlevel) {
     menutest::NavigationRecorder events;
     press(play());
     EXPECT_EQ(events.puzzles, (std::vector<std::pair<int, int>>{{2, 6}}));
-    EXPECT_EQ(current(), VIEW_LAUNCH);  // the game screen is not part of the game yet
+    EXPECT_EQ(current(), VIEW_GAME);
 }
 
 TEST_F(MainMenuTest, AtTheEndOfTheContentPlayOpensTheLevelMap) {
@@ -85,9 +85,12 @@ TEST_F(MainMenuTest, TheDailyButtonStartsTodaysPuzzleAndSkipsOneTapAfterTheDateC
     menutest::NavigationRecorder events;
     press(daily());
     EXPECT_EQ(events.daily, 1);
+    EXPECT_EQ(current(), VIEW_GAME);
+    show(VIEW_LAUNCH);
     driver().manualClock()->advance(24 * 3600);  // the next day: the held puzzle is yesterday's
     press(daily());
     EXPECT_EQ(events.daily, 1);
+    EXPECT_EQ(current(), VIEW_LAUNCH);
     press(daily());
     EXPECT_EQ(events.daily, 2);
 }

@@ -88,9 +88,12 @@ TEST_F(SublevelPageTest, TheCurrentAndSolvedTilesStartTheirPuzzleAndLaterOnesDoN
     openPage(3);
     driver().advance(1.0);
     menutest::NavigationRecorder events;
-    press(tile(3));
-    press(tile(5));
-    press(tile(1));
+    // A tile that starts its puzzle leaves for the game screen; the page is opened again for the next one.
+    for (int index : {3, 5, 1}) {
+        openPage(3);
+        driver().advance(1.0);
+        press(tile(index));
+    }
     EXPECT_EQ(events.puzzles, (std::vector<std::pair<int, int>>{{3, 12}, {3, 10}}));
 }
 
