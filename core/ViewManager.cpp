@@ -24,7 +24,13 @@
 #include "play/GameLevelSubCompletedView.h"
 #include "play/GameView.h"
 #include "play/LevelManager.h"
+#include "rewards/ClaimRewardPopupView.h"
 #include "rewards/DailyRewardManager.h"
+#include "rewards/DailyRewardPopupView.h"
+#include "rewards/InviteUserPopupView.h"
+#include "rewards/PromoPopupView.h"
+#include "rewards/QuestView.h"
+#include "rewards/RatingPopupView.h"
 #include "screens/FTUELaunchView.h"
 #include "screens/LoadingView.h"
 #include "screens/LoginManager.h"
@@ -78,6 +84,12 @@ const ViewFactory kFactories[] = {
     {VIEW_GUESS_WORD, &makeView<GuessWordView>},
     {VIEW_GUESS_BIRD, &makeView<GuessBirdView>},
     {POPUP_BUY_HEARTS, &makeView<BuyHeartsPopupView>},
+    {VIEW_QUEST, &makeView<QuestView>},
+    {POPUP_RATING, &makeView<RatingPopupView>},
+    {POPUP_INVITE_USER, &makeView<InviteUserPopupView>},
+    {POPUP_DAILY_REWARD, &makeView<DailyRewardPopupView>},
+    {POPUP_CLAIM_REWARD, &makeView<ClaimRewardPopupView>},
+    {POPUP_PROMO, &makeView<PromoPopupView>},
 };
 
 BaseView* (*factoryFor(_viewtypes type))() {

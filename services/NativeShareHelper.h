@@ -11,10 +11,15 @@ public:
 
     // Shares a picture of a word's page (or a badge) with the store page; always true.
     bool ShareWordMeaning(std::string picturePath);
+    // The invitation by text message and by any app of the share sheet, with the store page; always true.
+    bool ShareTextMessage();
+    bool ShareOtherMessage();
+    bool ShareEmail(std::string subject, std::string body);
     // The result of a share; nothing follows from it.
     static void OnNativeShareCallback(std::string text, bool success);
 
     static const char* const kBadgeText;
+    static const char* const kPuzzleText;
 
 private:
     NativeShareHelper();
