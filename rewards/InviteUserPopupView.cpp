@@ -1,5 +1,7 @@
 #include "rewards/InviteUserPopupView.h"
 
+#include <algorithm>
+
 #include "core/LanguageManager.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -52,7 +54,10 @@ bool InviteUserPopupView::init() {
     engine::Menu* row = engine::Menu::create(_buttons[0], rewardui::spacer(gap), _buttons[1], rewardui::spacer(gap),
                                              _buttons[2]);
     row->alignItemsHorizontallyWithPadding(1);
-    row->setPosition(engine::Vec2(W / 2, y2 - 1.2f * mail.height));
+    // The labels under the buttons stay inside the frame.
+    const float labelHeight = _labels[0] ? _labels[0]->getContentSize().height : 0;
+    const float lowest = mail.height / 2 + mail.height / 3 + labelHeight / 2 + 0.02f * H;
+    row->setPosition(engine::Vec2(W / 2, std::max(y2 - 1.2f * mail.height, lowest)));
     _frame->addChild(row, 1);
     setVisible(false);
     return true;

@@ -1,5 +1,6 @@
 #include "rewards/PromoPopupView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/CustomMenuItemSprite.h"
@@ -48,7 +49,19 @@ bool PromoPopupView::init() {
     if (!_tile) return false;
     engine::Menu* menu = engine::Menu::create(_tile);
     const bool low = settings->IsHDRes() || settings->IsSDRes();
-    menu->setPosition(engine::Vec2(W / 2, (low ? 1.5f : 1.25f) * _tile->getContentSize().height));
+    // The tile stays clear of the details' box and inside the frame: on small frames it is scaled down.
+    const float tileHeight = _tile->getContentSize().height;
+    engine::Label* lines = _details->getVirtualRenderer();
+    const float detailsHeight = std::max(0.2f * H, lines->getStringNumLines() * lines->getLineHeight());
+    const float room = H - 2.5f * d - detailsHeight - 0.06f * H;
+    const float scale = tileHeight > room && tileHeight > 0 ? room / tileHeight : 1.0f;
+    tile->setScale(scale);
+    _tile->setContentSize(_tile->getContentSize() * scale);
+    tile->setPosition(engine::Vec2(0, 0));
+    tile->setAnchorPoint(engine::Vec2(0, 0));
+    const float wanted = (low ? 1.5f : 1.25f) * tileHeight;
+    const float highest = H - 2.5f * d - detailsHeight - 0.01f * H - scale * tileHeight / 2;
+    menu->setPosition(engine::Vec2(W / 2, std::min(wanted, highest)));
     _frame->addChild(menu, 1);
     setVisible(false);
     return true;

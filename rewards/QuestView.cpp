@@ -177,7 +177,13 @@ void QuestView::AddSublevelItems(int id, engine::Sprite* tile, const std::string
     row.name->setPosition(engine::Vec2(t / 2, th - 1.6f * headingHeight));
     if (row.name->getContentSize().width > 0.95f * t) row.name->setScale(0.95f * t / row.name->getContentSize().width);
 
-    const float barY = th - 2.7f * headingHeight;
+    // The bar (or the claim button) fills the space between the name and the rewards along the bottom.
+    const float nameBottom = row.name->getPosition().y - row.name->getContentSize().height * row.name->getScaleY() / 2;
+    float rewardsTop = 0.2f * th;
+    if (engine::Sprite* coinPicture = rewardui::picture("DailyRewardCoin.png"))
+        rewardsTop += 0.75f * coinPicture->getContentSize().height / 2;
+    const float middle = std::max(0.0f, nameBottom - rewardsTop);
+    const float barY = rewardsTop + middle / 2;
     if (CustomSlider* bar = CustomSlider::create()) {
         using Res = engine::ui::Widget::TextureResType;
         bar->loadBarTexture("BadgeCompleteOuter.png", Res::PLIST);
@@ -199,7 +205,8 @@ void QuestView::AddSublevelItems(int id, engine::Sprite* tile, const std::string
     if (row.progress) {
         row.progress->enableOutline(kBlack, 2);
         const float barHalf = row.bar ? 0.75f * row.bar->getContentSize().height : 0;
-        row.progress->setPosition(engine::Vec2(0.8f * t, barY + barHalf + row.progress->getContentSize().height / 2));
+        const float half = row.progress->getContentSize().height / 2;
+        row.progress->setPosition(engine::Vec2(0.8f * t, std::min(barY + barHalf + half, nameBottom - half)));
     }
 
     CustomMenu* menu = nullptr;
@@ -213,6 +220,7 @@ void QuestView::AddSublevelItems(int id, engine::Sprite* tile, const std::string
         if (engine::Label* label = rewardui::label(texts->getLangString("quest_claim_reward"), 0.6f * size.height, claim))
             label->setPosition(engine::Vec2(size.width / 2, size.height / 2));
         claim->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(id)));
+        if (size.height > 0.9f * middle && size.height > 0) claim->setScale(0.9f * middle / size.height);
         claim->setPosition(engine::Vec2(t / 2, barY));
         buttons.pushBack(claim);
         row.claim = claim;
