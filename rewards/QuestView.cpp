@@ -43,12 +43,15 @@ bool QuestView::init() {
 
     engine::Sprite* backPicture = rewardui::picture("Back.png");
     _b = backPicture ? backPicture->getContentSize().height : 0.06f * h;
+    float logoBottom = h;
     if (engine::Sprite* logo = rewardui::picture("AppLogo_Small.png")) {
         const float lh = logo->getContentSize().height;
         float y = h - lh / 3;
         if (settings->IsSSDRes() || settings->IsSDRes()) y -= 1.5f * _top + _extra / 2;
         if (settings->IsHDRes()) y = h - 0.28f * lh;
         logo->setPosition(engine::Vec2(w / 2, y));
+        // The drawn part of the logo is its upper three quarters.
+        logoBottom = y - 0.25f * lh;
         addChild(logo, 1);
     }
     _back = rewardui::button("Back.png", [this](engine::Ref* s) { menuCallbackOnBack(s); });
@@ -77,7 +80,9 @@ bool QuestView::init() {
     _title = rewardui::label("Quests", _b, this, true);
     if (!_title) return false;
     _title->enableOutline(kBlack, 2);
-    _title->setPosition(engine::Vec2(w / 2, h - 2 * _b - _top - _extra));
+    // Below the logo where the lowered logo of the small layout classes would meet it.
+    const float titleHalf = _title->getContentSize().height / 2;
+    _title->setPosition(engine::Vec2(w / 2, std::min(h - 2 * _b - _top - _extra, logoBottom - titleHalf)));
     _title->setLocalZOrder(2);
 
     if (engine::Sprite* tile = rewardui::picture("LevelTile.png")) _rowSize = tile->getContentSize();
