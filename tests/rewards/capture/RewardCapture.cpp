@@ -1,33 +1,21 @@
 // Renders the quests page, the claim-reward popup, the daily-reward popup and the rating popup with the software
 // renderer and writes a picture of each, for looking at the layout of a frame size:
 //   rewards_capture --offscreen --size 1536x2048 --writable DIR/  ->  quests.png, claim.png, daily.png, rating.png
-#include <cstdio>
-#include <string>
-
 #include "core/GameApplication.h"
 #include "core/GlobalSettingManager.h"
 #include "core/ViewManager.h"
-#include "engine/backend/sdl/SdlBackend.h"
-#include "engine/base/Director.h"
-#include "engine/render/Capture.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 #include "rewards/QuestManager.h"
+#include "tests/core/capture/CaptureSupport.h"
 
 namespace {
 
-void capture(const char* file) {
-    engine::utils::captureScreen(
-        [](bool ok, const std::string& path) { std::printf("%s %s\n", ok ? "wrote" : "failed", path.c_str()); },
-        file);
-}
+using capturetool::capture;
 
 class CaptureApplication : public GameApplication {
 public:
     bool applicationDidFinishLaunching() override {
         if (!GameApplication::applicationDidFinishLaunching()) return false;
-        engine::Node* steps = engine::Node::create();
-        engine::Director::getInstance()->getRunningScene()->addChild(steps);
+        engine::Node* steps = capturetool::addStepsNode();
         ViewManager* views = ViewManager::GetInstance();
         steps->scheduleOnce(
             [views](float) {
@@ -64,14 +52,5 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::RunOptions options;
-    std::string error;
-    if (!engine::RunOptions::parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "rewards_capture: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.resourceRoot.empty()) options.resourceRoot = LEXAVINE_RESOURCES_BUILD_DIR;
-    engine::sdl::install();
-    CaptureApplication app;
-    return app.run(options);
+    return capturetool::runCapture<CaptureApplication>(argc, argv, "rewards_capture", LEXAVINE_RESOURCES_BUILD_DIR);
 }
