@@ -33,6 +33,13 @@
 #include "rewards/DailyRewardManager.h"
 #include "screens/FBConnectPopupView.h"
 #include "rewards/EarnCoinsPopupView.h"
+#include "rewards/ClaimRewardPopupView.h"
+#include "rewards/DailyRewardManager.h"
+#include "rewards/DailyRewardPopupView.h"
+#include "rewards/InviteUserPopupView.h"
+#include "rewards/PromoPopupView.h"
+#include "rewards/QuestView.h"
+#include "rewards/RatingPopupView.h"
 #include "screens/FTUELaunchView.h"
 #include "screens/LaunchView.h"
 #include "screens/LevelView.h"
@@ -106,6 +113,12 @@ const ViewFactory kFactories[] = {
     {POPUP_NOTIFICATION, &makeView<NotificationPopupView>},
     {VIEW_BADGE, &makeView<BadgeView>},
     {POPUP_BADGES, &makeView<BadgesPopupView>},
+    {VIEW_QUEST, &makeView<QuestView>},
+    {POPUP_RATING, &makeView<RatingPopupView>},
+    {POPUP_INVITE_USER, &makeView<InviteUserPopupView>},
+    {POPUP_DAILY_REWARD, &makeView<DailyRewardPopupView>},
+    {POPUP_CLAIM_REWARD, &makeView<ClaimRewardPopupView>},
+    {POPUP_PROMO, &makeView<PromoPopupView>},
 };
 
 BaseView* (*factoryFor(_viewtypes type))() {

@@ -29,3 +29,7 @@ void DailyRewardManager::Initialize() {
 void DailyRewardManager::GrantDailyReward(_DailyRewards row) {
     if (row.Quantity >= 1) ViewManager::GetInstance()->showPopupView(POPUP_DAILY_REWARD);
 }
+
+void DailyRewardManager::ProcessDailyRewards(const std::vector<_DailyRewards>& rows) {
+    for (const _DailyRewards& row : rows) GrantDailyReward(row);
+}

@@ -1,5 +1,7 @@
 #pragma once
 // Offers the daily reward that is due: the unclaimed schedule rows of today's day number since install.
+#include <vector>
+
 #include "data/DBRecords.h"
 
 class DailyRewardManager {
@@ -12,6 +14,7 @@ public:
     void Initialize();
     // Opens the daily-reward popup for a row worth at least 1; credits nothing itself.
     void GrantDailyReward(_DailyRewards row);
+    void ProcessDailyRewards(const std::vector<_DailyRewards>& rows);
 
 private:
     DailyRewardManager() = default;

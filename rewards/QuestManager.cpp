@@ -7,6 +7,8 @@
 #include "core/GlobalSettingManager.h"
 #include "core/LanguageManager.h"
 #include "core/ProcessingManager.h"
+#include "data/EventEconomyChanged.h"
+#include "services/FirebaseEventsManager.h"
 #include "data/EconomyManager.h"
 #include "data/LocalDBManager.h"
 
@@ -45,6 +47,17 @@ void QuestManager::Initialize() {
     } else if (read) {
         ReadQuests(_allQuests);
     }
+    GenerateQuestData(_allQuests);
+    ProcessDailyQuests();
+    IncrementQuestXDaysTarget();
+}
+
+void QuestManager::ReadQuestsFromServerData(std::map<int, _QuestData>& quests) {
+    _allQuests.clear();
+    _dailyQuests.clear();
+    _longQuests.clear();
+    _allQuests = quests;
+    ReadQuests(_allQuests);
     GenerateQuestData(_allQuests);
     ProcessDailyQuests();
     IncrementQuestXDaysTarget();
@@ -276,9 +289,106 @@ bool ProcessQuestsCommand::Execute() {
     return true;
 }
 
-bool QuestManager::ShowQuestNew() const {
-    for (const auto* quests : {&_dailyQuests, &_longQuests})
+std::string QuestManager::GrantQuestReward(_enumEconomyType type, int amount) {
+    struct Kind {
+        _enumEconomyType type;
+        bool (EconomyManager::*increment)(int, bool);
+        const char *one, *many, *event, *param;
+    };
+    static const Kind kKinds[] = {
+        {ECONOMY_HINT, &EconomyManager::IncrementHints, " Hint", " Hints", "event_quest_reward_hints", "Hints"},
+        {ECONOMY_ARROW, &EconomyManager::IncrementArrows, " Arrow", " Arrows", "event_quest_reward_arrows", "Arrows"},
+        {ECONOMY_BOMB, &EconomyManager::IncrementBombs, " Bomb", " Bombs", "event_quest_reward_bombs", "Bombs"},
+        {ECONOMY_ROCKET, &EconomyManager::IncrementRockets, " Rocket", " Rockets", "event_quest_reward_rockets",
+         "Rockets"},
+        {ECONOMY_COINS, &EconomyManager::IncrementCoins, " Coin", " Coins", "event_quest_reward_coins", "Coins"},
+    };
+    for (const Kind& kind : kKinds) {
+        if (kind.type != type) continue;
+        if (!(EconomyManager::getInstance()->*kind.increment)(amount, true)) return "";
+        FirebaseEventsManager::LogEventOneParam(kind.event, kind.param, amount);
+        return std::to_string(amount) + (amount < 2 ? kind.one : kind.many);
+    }
+    return "";
+}
+
+void QuestManager::ProcessQuestRewardsClaim(int id) {
+    auto found = _allQuests.find(id);
+    if (found == _allQuests.end()) return;
+    _QuestData& quest = found->second;
+    // Only what was credited is announced.
+    std::string message;
+    for (const _QuestReward& reward : quest.rewards) {
+        std::string piece = GrantQuestReward(static_cast<_enumEconomyType>(reward.type), reward.amount);
+        if (piece.empty()) continue;
+        if (!message.empty()) message += ",";
+        message += piece;
+    }
+    if (!message.empty()) {
+        message += " have been credited";
+        const std::string title = "Quest Rewards!";
+        EventEconomyChanged event(ECONOMY_CHANGED_QUEST_REWARDS, title, message);
+        EventManager::FireEvent(event);
+        GlobalSettingManager::getInstance()->ShowToastMessage(title, message);
+    }
+    ProcessQuestIteration(quest);
+}
+
+void QuestManager::ProcessQuestIteration(_QuestData& quest) {
+    const int i = quest.iteration + 1;
+    const int m = i % 6 == 0 ? 1 : i % 6;
+    const bool daily = quest.questtype == QUEST_TYPE_DAILY;
+    auto setDateToday = [&](bool withLast) {
+        quest.date = GetCurrentQuestDate();
+        todayNumbers(quest.day, quest.month, quest.year);
+        if (withLast) quest.lastdate = quest.date;
+    };
+    switch (quest.actiontype) {
+        case QUEST_ACTION_GOOD_JOB:
+        case QUEST_ACTION_BONUS_WORDS:
+            if (daily) {
+                quest.target = 10 * m;
+                setDateToday(false);
+            } else {
+                quest.target = 15 * m;
+            }
+            break;
+        case QUEST_ACTION_POINTS:
+            quest.target = 50 * m;
+            break;
+        case QUEST_ACTION_DAYS_IN_A_ROW:
+            quest.target = 2 * m + 1;
+            setDateToday(true);
+            break;
+        default:
+            if ((quest.actiontype >= 2 && quest.actiontype <= 10) || quest.actiontype == QUEST_ACTION_PUZZLES)
+                quest.target = 15 * m;
+            break;
+    }
+    quest.progress = 0;
+    quest.iteration = i;
+    quest.changed = false;
+    quest.rewards.clear();
+    if (!LocalDBManager::getInstance()->commitNewQuestIteration(quest)) return;
+    quest.name = GetQuestName(quest);
+    quest.rewards = GetQuestRewards(quest);
+    const _QuestData copy = quest;
+    _allQuests[copy.Id] = copy;
+    for (std::map<int, _QuestData>* quests : {&_dailyQuests, &_longQuests})
+        if (quests->count(copy.Id)) (*quests)[copy.Id] = copy;
+}
+
+void QuestManager::GetQuest(int id, _QuestData& out) {
+    if (id == 0) return;
+    auto found = _allQuests.find(id);
+    if (found != _allQuests.end()) out = found->second;
+}
+
+bool QuestManager::ShowQuestNew() {
+    for (const std::map<int, _QuestData>* quests : {&_dailyQuests, &_longQuests})
         for (const auto& entry : *quests)
             if (entry.second.progress >= entry.second.target) return true;
     return false;
 }
+
+bool QuestManager::IsRewardClaimPresent() { return ShowQuestNew(); }

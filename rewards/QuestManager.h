@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/IBaseCommand.h"
+#include "data/EconomyManager.h"
+#include "server/IRequestCallBack.h"
 #include "rewards/QuestData.h"
 
 // What a quest counts.
@@ -21,7 +23,7 @@ enum _enumQuestActionType {
 
 enum _enumQuestType { QUEST_TYPE_DAILY = 1, QUEST_TYPE_LONG = 2 };
 
-class QuestManager {
+class QuestManager : public IRequestCallBack {
 public:
     static QuestManager* getInstance();
     // Drops the instance (test isolation).
@@ -42,9 +44,22 @@ public:
     void IncrementTarget(_enumQuestActionType action, int amount);
     // Stores changed progress and announces quests that reached their target exactly.
     void ProcessQuestTargets();
-
-    // Whether a daily or long-running quest reached its target: a reward waits to be claimed.
-    bool ShowQuestNew() const;
+    // Credits the quest's rewards and starts its next iteration; progress is not checked (the quests page
+    // offers the claim only at the target).
+    void ProcessQuestRewardsClaim(int id);
+    // Credits one reward; its text ("3 Coins", "1 Hint"), or "" when nothing was credited.
+    std::string GrantQuestReward(_enumEconomyType type, int amount);
+    // The next iteration of a claimed quest: new target, progress 0, rewards rebuilt.
+    void ProcessQuestIteration(_QuestData& quest);
+    // Copies the quest into `out`; id 0 or an absent id leaves `out` untouched.
+    void GetQuest(int id, _QuestData& out);
+    // Whether a reward waits to be claimed (a daily or long-running quest at or past its target).
+    bool ShowQuestNew();
+    bool IsRewardClaimPresent();
+    // Replaces every quest by a restored set, then runs the start-up steps that follow a load.
+    void ReadQuestsFromServerData(std::map<int, _QuestData>& quests);
+    void SendQuestsDataToServer() {}
+    void Callback(BaseNetworkOp*, const void*) override {}
 
     std::map<int, _QuestData>& GetAllQuests() { return _allQuests; }
     const std::map<int, _QuestData>& GetDailyQuests() const { return _dailyQuests; }

@@ -60,3 +60,9 @@ void RatingManager::RatingShownForLevel() {
     std::string state = "0," + std::to_string(childlevel) + ",";
     PropertyManager::getInstance()->SetProperty(kRatingRow, kRatingColumn, state);
 }
+
+void RatingManager::SetRatingDone() {
+    std::string accepted = "1";
+    PropertyManager::getInstance()->SetProperty(kRatingRow, kRatingColumn, accepted);
+    _checkRequired = false;
+}

@@ -15,6 +15,8 @@ public:
     static bool IsRatingShowLevel(int childlevel);
     // Remembers the current childlevel as the one the prompt was last shown at.
     void RatingShownForLevel();
+    // The player accepted: stores "1" and asks no more this run, even when the write fails.
+    void SetRatingDone();
 
 private:
     RatingManager() = default;

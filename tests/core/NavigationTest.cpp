@@ -70,9 +70,9 @@ TEST_F(NavigationTest, MissingTypesReportFalseAndChangeNothing) {
     views->switchView(VIEW_LEVEL);
     journal.entries.clear();
     EXPECT_FALSE(views->switchView(VIEW_SETTINGS));
-    EXPECT_FALSE(views->showPopupView(POPUP_RATING));
-    EXPECT_FALSE(views->closePopupView(POPUP_RATING));
-    EXPECT_FALSE(views->showWaitPopupView(POPUP_RATING));
+    EXPECT_FALSE(views->showPopupView(POPUP_EARN_COINS));
+    EXPECT_FALSE(views->closePopupView(POPUP_EARN_COINS));
+    EXPECT_FALSE(views->showWaitPopupView(POPUP_EARN_COINS));
     EXPECT_TRUE(journal.entries.empty());
     EXPECT_EQ(views->GetCurrentViewType(), VIEW_LEVEL);
 }
