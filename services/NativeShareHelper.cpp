@@ -10,8 +10,6 @@ const char* const NativeShareHelper::kBadgeText = "Lexavine - Hey! Check out thi
 const char* const NativeShareHelper::kInviteSubject = "Hey, Check out this cool game";
 const char* const NativeShareHelper::kInviteTagline = "Play this cool game,It combines word forming with word search";
 
-const char* const NativeShareHelper::kPuzzleText = "Lexavine - Hey! Can you solve this challenging word puzzle";
-
 NativeShareHelper* NativeShareHelper::getInstance() {
     if (!ptrInstance) ptrInstance = new NativeShareHelper();
     return ptrInstance;
@@ -54,18 +52,3 @@ bool NativeShareHelper::ShareGameGrid(std::string picturePath) {
 }
 
 void NativeShareHelper::OnNativeShareCallback(std::string, bool) {}
-
-bool NativeShareHelper::ShareTextMessage() {
-    NativeShare::ShareTextMessage(kPuzzleText, LEXAVINE_STORE_PAGE, &NativeShareHelper::OnNativeShareCallback);
-    return true;
-}
-
-bool NativeShareHelper::ShareOtherMessage() {
-    NativeShare::ShareMessage(kPuzzleText, LEXAVINE_STORE_PAGE, &NativeShareHelper::OnNativeShareCallback);
-    return true;
-}
-
-bool NativeShareHelper::ShareEmail(std::string subject, std::string body) {
-    NativeShare::ShareEmail(subject, body);
-    return true;
-}
