@@ -70,9 +70,11 @@ TEST_F(NavigationTest, MissingTypesReportFalseAndChangeNothing) {
     views->switchView(VIEW_LEVEL);
     journal.entries.clear();
     EXPECT_FALSE(views->switchView(VIEW_SETTINGS));
-    EXPECT_FALSE(views->showPopupView(POPUP_EARN_COINS));
-    EXPECT_FALSE(views->closePopupView(POPUP_EARN_COINS));
-    EXPECT_FALSE(views->showWaitPopupView(POPUP_EARN_COINS));
+    // Every popup of the game is registered; 28 names none.
+    const _viewtypes none = static_cast<_viewtypes>(28);
+    EXPECT_FALSE(views->showPopupView(none));
+    EXPECT_FALSE(views->closePopupView(none));
+    EXPECT_FALSE(views->showWaitPopupView(none));
     EXPECT_TRUE(journal.entries.empty());
     EXPECT_EQ(views->GetCurrentViewType(), VIEW_LEVEL);
 }
