@@ -194,7 +194,6 @@ private:
     engine::Sprite* rocketSprite = nullptr;
     engine::ParticleSystemQuad* rocketTrail = nullptr;
     engine::ParticleSystemQuad* rocketBurst = nullptr;
-    engine::MenuItem* shareButton = nullptr;
     engine::Sprite* bookButtonImage = nullptr;
     engine::Label* hintCountLabel = nullptr;
     engine::Label* rocketCountLabel = nullptr;
