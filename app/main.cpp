@@ -1,5 +1,6 @@
 // lexavine: the desktop program, running the game. `lexavine --help` lists the options.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,20 @@ int main(int argc, char** argv) {
     }
     engine::RunOptions& options = program.run;
     auto* files = engine::FileUtils::getInstance();
+    // Folders given relative to where the program was started: the engine resolves files against its own roots,
+    // so each is made absolute once here.
+    auto absolute = [](std::string& path) {
+        if (path.empty()) return;
+        const bool folder = path.back() == '/';
+        std::error_code ec;
+        std::filesystem::path full = std::filesystem::absolute(path, ec);
+        if (ec) return;
+        path = full.lexically_normal().string();
+        if (folder && (path.empty() || path.back() != '/')) path += '/';
+    };
+    absolute(options.resourceRoot);
+    absolute(options.writablePath);
+    absolute(options.classPath);
 
     // Run from the build tree: its resources and our Java classes, unless given.
     const bool resourcesGiven = !options.resourceRoot.empty();

@@ -290,4 +290,18 @@ TEST(ProgramPlayerFile, AHealthyFirstStartEndsWell) {
     EXPECT_GT(fs::file_size(player + "/CDB.db"), 0u);
 }
 
+TEST(ProgramPlayerFile, FoldersGivenRelativeToTheStartFolderWork) {
+    Scratch scratch;
+    const fs::path here = fs::current_path();
+    const std::string player = fs::relative(scratch / "player", here).string() + "/";
+    const std::string res = fs::relative(resources(), here).string() + "/";
+    const std::string jar = fs::relative(fs::path(resources()) / "../platform/java/lexavine.jar", here).string();
+    ASSERT_NE(res.front(), '/');
+    Outcome run = runProgram(scratch, {"--offscreen", "--frames", "20", "--resources", res, "--writable", player,
+                                       "--classpath", jar});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("cannot"), std::string::npos) << run.err;
+    EXPECT_GT(fs::file_size(scratch / "player/CDB.db"), 1000u);
+}
+
 }  // namespace
