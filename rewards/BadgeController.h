@@ -10,6 +10,6 @@ public:
     void triggerBadgePopupView(int badgeId, bool isNew);
 
 private:
-    BadgeView* view;
-    BadgeModel* model;
+    [[maybe_unused]] BadgeView* view;
+    [[maybe_unused]] BadgeModel* model;
 };

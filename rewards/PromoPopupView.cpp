@@ -22,7 +22,6 @@ bool PromoPopupView::init() {
     const bool wide = settings->IsMidRes() || settings->IsSSDRes();
     const float W = _frameSize.width, H = _frameSize.height, d = (wide ? 0.11f : 0.10f) * W;
     LanguageManager* texts = LanguageManager::getInstance();
-    const engine::Color3B black(0, 0, 0);
     _heading = rewardui::label(texts->getLangString("moreapps_heading"), d, _frame);
     _details = rewardui::message(texts->getLangString("moreapps_details"), d / 2, engine::Size(0.75f * W, 0.2f * H),
                                  _frame);

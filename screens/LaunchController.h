@@ -20,5 +20,5 @@ public:
 
 private:
     LaunchView* _view;
-    LaunchModel* _model;
+    [[maybe_unused]] LaunchModel* _model;
 };

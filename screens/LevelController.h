@@ -16,6 +16,6 @@ public:
     void OnLoginSuccess(EventLoginSuccess*) {}
 
 private:
-    LevelView* _view;
-    LevelModel* _model;
+    [[maybe_unused]] LevelView* _view;
+    [[maybe_unused]] LevelModel* _model;
 };

@@ -109,6 +109,6 @@ private:
     engine::Vector<engine::Sprite*> _sublevelPictures;
     engine::Vector<engine::MenuItem*> _tileItems;
     bool _busy = false;
-    float _margin = 0, _extraMargin = 0, _sideMargin = 0, _widthFactor = 1.0f;
+    float _margin = 0, _extraMargin = 0, _widthFactor = 1.0f;
     int _featherIndex = 1;
 };

@@ -7,7 +7,7 @@
 #include "server/BaseNetworkOp.h"
 #include "server/ServerRecords.h"
 
-struct _GameData;
+class _GameData;
 
 // Endpoint type codes.
 enum _enumServerOpType {

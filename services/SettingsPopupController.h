@@ -19,6 +19,6 @@ public:
     void Callback(BaseNetworkOp*, const void*) override {}
 
 private:
-    SettingsPopupView* _view;
+    [[maybe_unused]] SettingsPopupView* _view;
     SettingsPopupModel* _model;
 };
