@@ -380,8 +380,11 @@ TEST_F(Bridges, AdsLoadAndReportShownRewardedAndClosedFromTheJavaThread) {
     ads.clear();
     AdsAdMobManager::PlayRewardAd();
     AdsAdMobManager::PlayInterstitial();  // none loaded: nothing happens
-    syncJava();
-    driver.step();
+    // The stand-in reports each state as its own step of Java work; all three have come once the closing has.
+    for (int round = 0; round < 20 && ads.size() < 3; ++round) {
+        syncJava();
+        driver.step();
+    }
     EXPECT_EQ(ads, (std::vector<AdReport>{{"RewardVideo", 3, true}, {"RewardVideo", 5, true}, {"RewardVideo", 4, true}}));
 
     AdsAdMobBannerAd banner;
