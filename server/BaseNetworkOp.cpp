@@ -1,26 +1,10 @@
 #include "server/BaseNetworkOp.h"
 
 #include "server/NetworkServer.h"
+#include "services/GenericUtils.h"
 
 namespace {
 int liveOps = 0;
-
-std::string percentEncoded(const std::string& segment) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : segment) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 }  // namespace
 
 BaseNetworkOp::BaseNetworkOp(const char* name, int32_t code, std::string bodyText, IRequestCallBack* receiver,
@@ -55,7 +39,7 @@ uint32_t BaseNetworkOp::Send(Method method, const char* path) {
     std::string base = NetworkServer::GetApiBaseAddress();
     if (!NetworkServer::IsValidBaseAddress(base)) return 0;  // fail closed: nothing leaves the device
     std::string url = base + "api/v1/" + path;
-    if (!pathId.empty()) url += percentEncoded(pathId);
+    if (!pathId.empty()) url += GenericUtils::PercentEncode(pathId);
     const char* bytes = body.empty() ? nullptr : body.data();
     auto length = static_cast<int32_t>(body.size());
     requestId = method == Method::Put ? WebRequest::Put(url.c_str(), bytes, length, this, nullptr, nullptr)
