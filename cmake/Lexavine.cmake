@@ -70,3 +70,13 @@ function(lexavine_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# A program that writes pictures of screens for looking at them (not a test; run by hand): the game with the
+# desktop backend, the build's resources tree as its default.
+function(lexavine_capture_tool name source)
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE game engine_sdl)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE LEXAVINE_RESOURCES_BUILD_DIR="${LEXAVINE_RESOURCES_DIR}/")
+  lexavine_warnings(${name})
+endfunction()
