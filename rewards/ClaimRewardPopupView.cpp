@@ -59,15 +59,11 @@ bool ClaimRewardPopupView::init() {
         [this](engine::Ref* sender) { menuCallbackReward1(sender); },
         [this](engine::Ref* sender) { menuCallbackReward2(sender); },
         [this](engine::Ref* sender) { menuCallbackReward3(sender); }};
-    for (int i = 0; i < 3; ++i) {
-        _full[i] = rewardui::button(kFull[i], callbacks[i]);
-        if (!_full[i]) return false;
-    }
+    engine::Menu* row = rewardui::buttonRow(kFull, callbacks, _full);
+    if (!row) return false;
     const engine::Size box = _full[0]->getContentSize();
     _boxHeight = box.height;
     const float rowY = y - 0.6f * box.height;
-    engine::Menu* row = engine::Menu::create(_full[0], _full[1], _full[2]);
-    row->alignItemsHorizontallyWithPadding(0.2f * box.width);
     row->setPosition(engine::Vec2(pw / 2, rowY));
     _frame->addChild(row, 1);
     _full[0]->setVisible(false);

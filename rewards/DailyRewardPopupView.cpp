@@ -66,14 +66,10 @@ bool DailyRewardPopupView::init() {
         [this](engine::Ref* sender) { menuCallbackReward1(sender); },
         [this](engine::Ref* sender) { menuCallbackReward2(sender); },
         [this](engine::Ref* sender) { menuCallbackReward3(sender); }};
-    for (int i = 0; i < 3; ++i) {
-        _boxes[i] = rewardui::button(kGifts[i], callbacks[i]);
-        if (!_boxes[i]) return false;
-    }
+    engine::Menu* row = rewardui::buttonRow(kGifts, callbacks, _boxes);
+    if (!row) return false;
     const engine::Size box = _boxes[0]->getContentSize();
     const float y2 = y1 - bannerHeight - box.height / 2;
-    engine::Menu* row = engine::Menu::create(_boxes[0], _boxes[1], _boxes[2]);
-    row->alignItemsHorizontallyWithPadding(0.2f * box.width);
     row->setPosition(engine::Vec2(W / 2, y2));
     _frame->addChild(row, 1);
     for (int i = 0; i < 3; ++i) {

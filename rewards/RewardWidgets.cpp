@@ -45,6 +45,15 @@ engine::MenuItemSprite* button(const std::string& name, const engine::MenuItem::
     return CustomMenuItemSprite::create(normal, nullptr, nullptr, callback, true);
 }
 
+engine::Menu* buttonRow(const char* const pictures[3], const engine::MenuItem::ccMenuCallback callbacks[3],
+                        engine::MenuItem* out[3]) {
+    for (int i = 0; i < 3; ++i)
+        if (!(out[i] = button(pictures[i], callbacks[i]))) return nullptr;
+    engine::Menu* row = engine::Menu::create(out[0], out[1], out[2]);
+    row->alignItemsHorizontallyWithPadding(0.2f * out[0]->getContentSize().width);
+    return row;
+}
+
 engine::MenuItemSprite* spacer(const engine::Size& size) {
     engine::Sprite* gap = engine::Sprite::create();
     if (!gap) return nullptr;

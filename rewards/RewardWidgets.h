@@ -23,6 +23,10 @@ engine::Label* label(const std::string& text, float size, engine::Node* parent, 
 engine::ui::Text* message(const std::string& text, float size, const engine::Size& box, engine::Node* parent);
 // A picture of the sheets (or a file) as a standard button with the click sound.
 engine::MenuItemSprite* button(const std::string& picture, const engine::MenuItem::ccMenuCallback& callback);
+// Three standard buttons in a row, 0.2 button widths apart, also handed out through `out`; null when a
+// picture is missing.
+engine::Menu* buttonRow(const char* const pictures[3], const engine::MenuItem::ccMenuCallback callbacks[3],
+                        engine::MenuItem* out[3]);
 // An invisible item of the given size whose callback does nothing.
 engine::MenuItemSprite* spacer(const engine::Size& size);
 // A picture from the sprite sheets, or from a file when the sheets lack it.
