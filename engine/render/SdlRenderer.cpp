@@ -48,6 +48,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Size&
     }
     SdlRenderer* raw = r.get();
     Texture2D::setDestroyObserver([raw](uint64_t id) {
+        if (raw->keptFrameUses(id)) raw->flush();
         auto it = raw->_textures.find(id);
         if (it == raw->_textures.end()) return;
         SDL_DestroyTexture(it->second);
@@ -90,6 +91,29 @@ void SdlRenderer::applyClip() {
 }
 
 void SdlRenderer::renderFrame(const DrawList& list) {
+    if (_onDemand) {
+        _kept = &list;
+        return;
+    }
+    drawFrame(list);
+}
+
+void SdlRenderer::flush() {
+    if (!_kept) return;
+    const DrawList* list = _kept;
+    _kept = nullptr;
+    drawFrame(*list);
+}
+
+bool SdlRenderer::keptFrameUses(uint64_t textureId) const {
+    if (!_kept) return false;
+    // Every picture of the kept list is still alive: one going away has the frame drawn at once.
+    for (const DrawList::Command& command : _kept->commands())
+        if (command.texture && command.texture->getId() == textureId) return true;
+    return false;
+}
+
+void SdlRenderer::drawFrame(const DrawList& list) {
     ++_frameNumber;
     useTarget(_frame);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
@@ -125,6 +149,7 @@ void SdlRenderer::clearTexture(Texture2D* texture, const Color4B& color) {
 }
 
 bool SdlRenderer::readFrame(Image& out) {
+    flush();
     std::vector<uint8_t> pixels(std::size_t(_frame.width) * _frame.height * 4);
     SDL_SetRenderTarget(_renderer, _frame.texture);
     bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), _frame.width * 4) == 0;

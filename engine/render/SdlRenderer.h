@@ -28,8 +28,19 @@ public:
 
     // World (design units, y up) to frame pixels: x * scale + offset, with the NO_BORDER cut-off.
     void setView(const Size& designSize, float scale);
-    // Clears to black, draws the list into the frame and shows it in the window (if any).
+    // Clears to black, draws the list into the frame and shows it in the window (if any). When drawing on
+    // demand, only keeps the list: it is drawn when the frame's pixels are read or flush() is called.
     void renderFrame(const DrawList& list);
+
+    // On demand (offscreen runs, where only captures look at pixels): the kept list must stay valid until it is
+    // drawn or dropped; a picture it uses that goes away first has the frame drawn just before.
+    void setDrawOnDemand(bool onDemand) { _onDemand = onDemand; }
+    // Draws the kept frame, if any.
+    void flush();
+    // Forgets the kept frame (its list is about to be rebuilt and nobody reads that frame any more).
+    void dropKeptFrame() { _kept = nullptr; }
+    // Frames drawn so far.
+    uint64_t framesDrawn() const { return _frameNumber; }
 
     void renderToTexture(Texture2D* target, const DrawList& list, const Color4B* clear) override;
     void clearTexture(Texture2D* target, const Color4B& color) override;
@@ -63,6 +74,8 @@ private:
     };
 
     SdlRenderer() = default;
+    void drawFrame(const DrawList& list);
+    bool keptFrameUses(uint64_t textureId) const;
     void drawList(const DrawList& list, const Mapping& mapping, const Target& target);
     void drawRange(const DrawList& list, std::size_t begin, std::size_t end, const Mapping& mapping,
                    const Target& target);
@@ -94,6 +107,8 @@ private:
     std::vector<PixelRect> _clipStack;  // intersected clip rects in target pixels
     int _stencilDepth = 0;
     uint64_t _frameNumber = 0;
+    bool _onDemand = false;
+    const DrawList* _kept = nullptr;  // the frame to draw when asked (on demand)
 };
 
 }  // namespace engine
