@@ -32,9 +32,11 @@ public:
     // demand, only keeps the list: it is drawn when the frame's pixels are read or flush() is called.
     void renderFrame(const DrawList& list);
 
-    // On demand (offscreen runs, where only captures look at pixels): the kept list must stay valid until it is
-    // drawn or dropped; a picture it uses that goes away first has the frame drawn just before.
-    void setDrawOnDemand(bool onDemand) { _onDemand = onDemand; }
+    // On demand (offscreen runs, where only captures look at pixels) the frame's list is kept and so are draws
+    // into render textures (copied), to be done when a drawn frame needs them. A kept list must stay valid until
+    // it is drawn or dropped. Whatever waits is done before a picture it uses goes away or changes, so the
+    // pixels are those of drawing at once. Switching it off does everything that waits.
+    void setDrawOnDemand(bool onDemand);
     // Draws the kept frame, if any.
     void flush();
     // Forgets the kept frame (its list is about to be rebuilt and nobody reads that frame any more).
@@ -74,8 +76,20 @@ private:
     };
 
     SdlRenderer() = default;
+    struct WaitingDraw {
+        Texture2D* target;
+        DrawList list;
+        bool clear;
+        Color4B clearColor;
+    };
     void drawFrame(const DrawList& list);
-    bool keptFrameUses(uint64_t textureId) const;
+    void drawIntoTexture(Texture2D* texture, const DrawList& list, const Color4B* clear);
+    static bool listUses(const DrawList& list, uint64_t textureId);
+    // Does the draws waiting for the textures the list uses (before drawing the list).
+    void settleSourcesOf(const DrawList& list);
+    void runWaitingDraws(uint64_t targetId);
+    // Before a texture changes or goes: the kept frame and waiting draws that show it are done first.
+    void settleReadersOf(uint64_t textureId);
     void drawList(const DrawList& list, const Mapping& mapping, const Target& target);
     void drawRange(const DrawList& list, std::size_t begin, std::size_t end, const Mapping& mapping,
                    const Target& target);
@@ -109,6 +123,7 @@ private:
     uint64_t _frameNumber = 0;
     bool _onDemand = false;
     const DrawList* _kept = nullptr;  // the frame to draw when asked (on demand)
+    std::unordered_map<uint64_t, std::vector<WaitingDraw>> _waiting;  // draws into render textures, by target id
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,27 @@ void buildChangingScene(Scene* scene, const std::string& pictures, bool withCanv
     doomed = Sprite::create(pictures + "green.png");
     doomed->setPosition(100, 20);
     scene->addChild(doomed);
+    // A scaled copy made once through a render texture that then goes (as screens make theirs at load).
+    Sprite* source = Sprite::create(pictures + "blue.png");
+    source->setScale(2, 1);
+    source->setPosition(20, 10);
+    RenderTexture* copier = RenderTexture::create(40, 20);
+    copier->begin();
+    source->visit();
+    copier->end();
+    Sprite* copy = Sprite::createWithTexture(copier->getSprite()->getTexture());
+    copy->setPosition(30, 100);
+    scene->addChild(copy);
+    // A trail: each step stamps the canvas, as it is then, at a new place, without clearing; at step 5 a picture
+    // that goes away at once is stamped too.
+    RenderTexture* trail = canvas ? RenderTexture::create(80, 40) : nullptr;
+    std::shared_ptr<Sprite> stamp;  // kept out of the scene by the step below
+    if (trail) {
+        stamp.reset(Sprite::createWithTexture(canvas->getSprite()->getTexture()), [](Sprite* s) { s->release(); });
+        stamp->retain();
+        trail->setPosition(100, 100);
+        scene->addChild(trail);
+    }
     auto frame = std::make_shared<int>(0);
     scene->schedule(
         [=](float) {
@@ -74,6 +96,20 @@ void buildChangingScene(Scene* scene, const std::string& pictures, bool withCanv
             if (!canvas) return;
             canvas->beginWithClear(float(*frame % 7) / 7, 0.5f, float(*frame % 3) / 3, 1);
             canvas->end();
+            stamp->setScale(0.25f);
+            stamp->setPosition(float(5 + (*frame * 9) % 70), float(5 + (*frame * 5) % 30));
+            trail->begin();
+            stamp->visit();  // as the canvas is now
+            if (*frame == 5) {
+                TextureCache* cache = TextureCache::getInstance();
+                Sprite* passing = Sprite::create(pictures + "red.png");
+                passing->setPosition(60, 30);
+                passing->visit();
+                trail->end();
+                cache->removeTexture(passing->getTexture());
+                return;
+            }
+            trail->end();
         },
         "change");
 }
@@ -133,6 +169,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(rendertest::writeSolidPng(pictures / "blue.png", 20, 20, Color4B(0, 0, 255, 255)));
         ASSERT_TRUE(rendertest::writeSolidPng(pictures / "green.png", 30, 20, Color4B(0, 255, 0, 255)));
+        ASSERT_TRUE(rendertest::writeSolidPng(pictures / "red.png", 16, 16, Color4B(255, 0, 0, 255)));
     }
     ScratchDir pictures;
 };

@@ -6,6 +6,10 @@ import java.io.InputStream;
 import java.io.OutputStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.attribute.BasicFileAttributes;
+import java.util.Arrays;
+import java.util.List;
+import java.util.Objects;
 import java.util.Properties;
 import java.util.UUID;
 
@@ -50,25 +54,50 @@ public class AndroidNotification {
         return true;
     }
 
+    // The store as last read or written and the file's state then, so that a call re-reads the file only when
+    // something else changed it (a first start stores tens of reminders in a row).
+    private static Path cachedFile;
+    private static Properties cached;
+    private static List<Object> cachedStamp;
+
+    private static List<Object> stamp(Path file) throws IOException {
+        if (!Files.isRegularFile(file)) return null;
+        BasicFileAttributes a = Files.readAttributes(file, BasicFileAttributes.class);
+        return Arrays.asList(a.lastModifiedTime(), a.size(), a.fileKey());
+    }
+
     private static synchronized Properties load() {
         Properties store = new Properties();
         try {
             Path file = Desktop.writableFile(STORE);
-            if (Files.isRegularFile(file)) {
+            List<Object> now = stamp(file);
+            if (cached != null && file.equals(cachedFile) && Objects.equals(now, cachedStamp)) return cached;
+            if (now != null) {
                 try (InputStream in = Files.newInputStream(file)) {
                     store.load(in);
                 }
             }
+            cachedFile = file;
+            cached = store;
+            cachedStamp = now;
         } catch (IOException e) {
+            cached = null;
             System.err.println("lexavine-java: notifications not read: " + e.getMessage());
         }
         return store;
     }
 
     private static synchronized void save(Properties store) {
-        try (OutputStream out = Files.newOutputStream(Desktop.writableFile(STORE))) {
-            store.store(out, "Lexavine notifications");
+        try {
+            Path file = Desktop.writableFile(STORE);
+            try (OutputStream out = Files.newOutputStream(file)) {
+                store.store(out, "Lexavine notifications");
+            }
+            cachedFile = file;
+            cached = store;
+            cachedStamp = stamp(file);
         } catch (IOException e) {
+            cached = null;
             System.err.println("lexavine-java: notifications not written: " + e.getMessage());
         }
     }
