@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -444,6 +446,34 @@ TEST_F(Bridges, RemindersAreKeptAndTheLaunchingOneIsDelivered) {
     EXPECT_EQ(launches.size(), 2u);
     Notifications::SetNotificationAbsentHandler(nullptr);
     Notifications::SetLaunchNotificationCallback(nullptr);
+}
+
+// The Java side keeps the store it last read or wrote, yet a file changed by someone else (a previous run, a
+// tool) is what the next question reads.
+TEST_F(Bridges, RemindersFollowTheirFileWhenSomethingElseRewritesIt) {
+    ASSERT_TRUE(Notifications::Init(Notifications::NotificationsTypes(7)));
+    int absent = 0;
+    Notifications::SetNotificationAbsentHandler([&] { ++absent; });
+    Notifications::NotificationItemInfo reminder;
+    reminder.identifier = "Lexavine_Daily_Reward_5_2_2024";
+    reminder.title = reminder.secondTitle = "Lexavine";
+    reminder.message = "kept";
+    reminder.fireTime = 1706995800;
+    Notifications::CreateNotification(reminder);
+    Notifications::IsNotificationPresent(reminder.identifier);
+    ASSERT_EQ(absent, 0);
+
+    const std::string file = javatest::writableDir() + "notifications.properties";
+    std::ofstream(file, std::ios::trunc) << "fire\\:Lexavine_Daily_Reward_6_2_2024=1707082200\n";
+    Notifications::IsNotificationPresent(reminder.identifier);
+    EXPECT_EQ(absent, 1);
+    Notifications::IsNotificationPresent("Lexavine_Daily_Reward_6_2_2024");
+    EXPECT_EQ(absent, 1);
+
+    std::remove(file.c_str());
+    Notifications::IsNotificationPresent("Lexavine_Daily_Reward_6_2_2024");
+    EXPECT_EQ(absent, 2);
+    Notifications::SetNotificationAbsentHandler(nullptr);
 }
 
 TEST_F(Bridges, APushTokenArrivesAfterInitAndAnUnchangedOneChangesNothing) {
