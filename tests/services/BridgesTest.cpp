@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <functional>
 #include <thread>
 
@@ -348,6 +350,18 @@ TEST_F(Bridges, RebindingReleasesTheObjectItReplaces) {
     EXPECT_EQ(callStatic<int32_t>("com/corvantel/desktop/Desktop", "liveTracked", "(Ljava/lang/String;)I",
                                   std::string("General")),
               1);
+}
+
+// Device ids and push tokens are random version-4 UUIDs, a new one each time one is made.
+TEST_F(Bridges, MadeIdsAreDistinctVersionFourUuids) {
+    const std::regex uuid4("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::set<std::string> seen;
+    for (int i = 0; i < 64; ++i) {
+        std::string id = callStatic<std::string>("com/corvantel/desktop/Desktop", "randomId", "()Ljava/lang/String;");
+        EXPECT_TRUE(std::regex_match(id, uuid4)) << id;
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 64u);
 }
 
 TEST_F(Bridges, DeviceFactsAndTheTabletTrace) {

@@ -11,7 +11,6 @@ import java.util.Arrays;
 import java.util.List;
 import java.util.Objects;
 import java.util.Properties;
-import java.util.UUID;
 
 /**
  * Notifications on desktop, kept in "notifications.properties" in the writable directory (one key per field and
@@ -46,7 +45,7 @@ public class AndroidNotification {
     public boolean Init() {
         Desktop.enter("AndroidNotification.Init");
         String given = System.getProperty("lexavine.push.token");
-        String token = given != null ? given : Desktop.keptValue("push-token", () -> UUID.randomUUID().toString());
+        String token = given != null ? given : Desktop.keptValue("push-token", Desktop::randomId);
         Desktop.later(Desktop.longProperty("lexavine.push.tokenDelayMs", 100), () -> {
             OnRegister();
             SetRemoteNotificationToken(token);
