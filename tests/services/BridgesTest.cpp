@@ -490,6 +490,34 @@ TEST_F(Bridges, RemindersFollowTheirFileWhenSomethingElseRewritesIt) {
     Notifications::SetNotificationAbsentHandler(nullptr);
 }
 
+// Whatever characters a reminder holds, read back from its file it is what was stored.
+TEST_F(Bridges, AReminderReadBackFromItsFileIsWhatWasStored) {
+    ASSERT_TRUE(Notifications::Init(Notifications::NotificationsTypes(7)));
+    std::vector<Notifications::NotificationItemInfo> launches;
+    Notifications::SetLaunchNotificationCallback(
+        [&](Notifications::NotificationItemInfo item) { launches.push_back(item); });
+    Notifications::NotificationItemInfo reminder;
+    reminder.identifier = " Daily Reward=7: #1!";
+    reminder.title = reminder.secondTitle = "Lexavine";
+    reminder.message = "caf\u00e9 \u201cword\u201d";
+    reminder.data = "  lead = caf\u00e9: #1! back\\slash\ttab\r\nnext\f \U0001F600";
+    reminder.fireTime = 1706995800;
+    Notifications::CreateNotification(reminder);
+
+    // The same entries written again by someone else (with a comment more): the next question reads the file.
+    const std::string file = javatest::writableDir() + "notifications.properties";
+    const std::string text = javatest::readFile(file);
+    ASSERT_NE(text.find("lead"), std::string::npos);
+    std::ofstream(file, std::ios::trunc | std::ios::binary) << text << "# kept\n";
+    ASSERT_TRUE(callStatic<bool>(kNotification, "launchFromReminder", "(Ljava/lang/String;)Z", reminder.identifier));
+    EXPECT_EQ(Notifications::GetLaunchNotificationType(), Notifications::SourceLocalLaunch);
+    syncJava();
+    driver.step();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].payload, reminder.data);
+    Notifications::SetLaunchNotificationCallback(nullptr);
+}
+
 TEST_F(Bridges, APushTokenArrivesAfterInitAndAnUnchangedOneChangesNothing) {
     Notifications::SetNotificationTokenChangedCallback(nullptr);
     Notifications::SetRemoteNotificationToken("");

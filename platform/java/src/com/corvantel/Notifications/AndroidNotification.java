@@ -3,7 +3,7 @@ package com.corvantel.Notifications;
 import com.corvantel.desktop.Desktop;
 import java.io.IOException;
 import java.io.InputStream;
-import java.io.OutputStream;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.attribute.BasicFileAttributes;
@@ -11,6 +11,7 @@ import java.util.Arrays;
 import java.util.List;
 import java.util.Objects;
 import java.util.Properties;
+import java.util.TreeSet;
 
 /**
  * Notifications on desktop, kept in "notifications.properties" in the writable directory (one key per field and
@@ -23,6 +24,7 @@ import java.util.Properties;
  */
 public class AndroidNotification {
     private static final String STORE = "notifications.properties";
+    private static final String HEX = "0123456789ABCDEF";
     private static final String WORD_NOTIFICATION = "eventWordNotify";
     private static final String[] FIELDS = {"title", "message", "subtitle", "data", "fire", "flag"};
 
@@ -86,12 +88,48 @@ public class AndroidNotification {
         return store;
     }
 
+    // The store in the properties file format, keys sorted: what Properties.store writes, less its date line
+    // (whose calendar start alone costs a fresh VM tens of milliseconds).
+    private static String text(Properties store) {
+        StringBuilder out = new StringBuilder("#Lexavine notifications\n");
+        for (String key : new TreeSet<>(store.stringPropertyNames())) {
+            escape(out, key, true);
+            out.append('=');
+            escape(out, store.getProperty(key), false);
+            out.append('\n');
+        }
+        return out.toString();
+    }
+
+    private static void escape(StringBuilder out, String text, boolean key) {
+        for (int i = 0; i < text.length(); i++) {
+            char c = text.charAt(i);
+            switch (c) {
+                case '\\': out.append("\\\\"); break;
+                case '\t': out.append("\\t"); break;
+                case '\n': out.append("\\n"); break;
+                case '\r': out.append("\\r"); break;
+                case '\f': out.append("\\f"); break;
+                case '=': case ':': case '#': case '!': out.append('\\').append(c); break;
+                case ' ':
+                    if (key || i == 0) out.append('\\');
+                    out.append(c);
+                    break;
+                default:
+                    if (c >= 0x20 && c <= 0x7e) {
+                        out.append(c);
+                    } else {
+                        out.append("\\u");
+                        for (int shift = 12; shift >= 0; shift -= 4) out.append(HEX.charAt((c >> shift) & 15));
+                    }
+            }
+        }
+    }
+
     private static synchronized void save(Properties store) {
         try {
             Path file = Desktop.writableFile(STORE);
-            try (OutputStream out = Files.newOutputStream(file)) {
-                store.store(out, "Lexavine notifications");
-            }
+            Files.write(file, text(store).getBytes(StandardCharsets.ISO_8859_1));
             cachedFile = file;
             cached = store;
             cachedStamp = stamp(file);
