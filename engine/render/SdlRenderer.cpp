@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 constexpr const char* kTag = "render";
 constexpr uint64_t kTextKeepFrames = 2;  // raster text not drawn for this many frames is dropped
+constexpr std::size_t kMaxWaitingDraws = 16;  // draws into one render texture that may wait
 
 SDL_Color sdlColor(const Color4B& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -175,6 +176,9 @@ void SdlRenderer::renderToTexture(Texture2D* texture, const DrawList& list, cons
     std::vector<WaitingDraw>& draws = _waiting[texture->getId()];
     if (clear) draws.clear();  // the clear covers whatever waited before it
     draws.push_back({texture, list, clear != nullptr, clear ? *clear : Color4B()});
+    // A texture drawn into again and again without a clear (a trail) is drawn now and then, so waiting draws
+    // never pile up in a long run.
+    if (draws.size() >= kMaxWaitingDraws) runWaitingDraws(texture->getId());
 }
 
 void SdlRenderer::drawIntoTexture(Texture2D* texture, const DrawList& list, const Color4B* clear) {
