@@ -1,5 +1,6 @@
-// The offscreen software rasteriser on what SDL's own rasteriser got wrong: large quads of rotated sheet frames
-// (edges on the axes, texture turned a quarter) read outside their texture and could crash the program.
+// The offscreen software rasteriser on what SDL's own rasteriser got wrong: a large quad whose texture is turned a
+// quarter against the target (a picture turned by 90 degrees) read outside its texture and crashed the program.
+// Such quads are copied, turned and mirrored as mapped: every orientation must show the picture the right way.
 #include <gtest/gtest.h>
 
 #include "engine/backend/sdl/SdlBackend.h"
@@ -52,8 +53,8 @@ TEST_P(LargeSheetQuad, DrawsOnlyItsOwnTexels) {
     Image frame;
     runOffscreen(frame, [&](Scene* scene) {
         Texture2D* sheet = Sprite::create(pictures / "sheet.png")->getTexture();
-        // A 500 x 300 picture stored at the sheet's far corner, turned when the case asks.
-        Sprite* sprite = Sprite::createWithTexture(sheet, c.rotated ? Rect(946, 1095, 660, 660) : Rect(946, 1095, 660, 660), c.rotated);
+        // A 660 x 660 frame inside the sheet, stored turned when the case asks, drawn at about 726 pixels.
+        Sprite* sprite = Sprite::createWithTexture(sheet, Rect(946, 1095, 660, 660), c.rotated);
         sprite->setPosition(600, 1920 - 795.1f);
         sprite->setScale(c.scale);
         if (c.turn) sprite->setRotation(90);
@@ -69,13 +70,68 @@ TEST_P(LargeSheetQuad, DrawsOnlyItsOwnTexels) {
             const Color4B p = frame.getPixel(x, y);
             if (p.r != 0 || p.g != 200 || p.b != 0) ++wrong;
         }
-    const Color4B mid = frame.getPixel(600, 795);
-    EXPECT_EQ(wrong, 0) << int(mid.r) << "," << int(mid.g) << "," << int(mid.b) << "," << int(mid.a);
+    EXPECT_EQ(wrong, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quads, LargeSheetQuad,
                          ::testing::Values(Case{"Plain", false, 1.1f}, Case{"Rotated", true, 1.1f},
-                                           Case{"RotatedSmall", true, 0.5f}, Case{"Turned", false, 726.0f / 660, true}, Case{"TurnedRotated", true, 726.0f / 660, true}),
+                                           Case{"RotatedSmall", true, 0.5f}, Case{"Turned", false, 1.1f, true},
+                                           Case{"TurnedRotated", true, 1.1f, true}),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// Quadrants red, green (top row), blue, yellow (bottom row), turned clockwise by the node or mirrored.
+struct Orientation {
+    const char* name;
+    float rotation;
+    bool flipX, flipY;
+    Color4B topLeft, topRight, bottomLeft, bottomRight;
+};
+
+void PrintTo(const Orientation& o, std::ostream* os) { *os << o.name; }
+
+class TurnedPicture : public ::testing::TestWithParam<Orientation> {};
+
+TEST_P(TurnedPicture, ShowsItsQuadrantsWhereTheTurnPutsThem) {
+    const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255), yellow(255, 255, 0, 255);
+    std::vector<uint8_t> rgba(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)  // image rows run down
+        for (int x = 0; x < 64; ++x) {
+            const Color4B c = y < 32 ? (x < 32 ? red : green) : (x < 32 ? blue : yellow);
+            uint8_t* p = &rgba[(y * 64 + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    rendertest::ScratchDir pictures;
+    Image picture;
+    ASSERT_TRUE(picture.initWithRawData(rgba, 64, 64));
+    ASSERT_TRUE(picture.saveToPNG(pictures / "quadrants.png"));
+    const Orientation o = GetParam();
+    Image frame;
+    runOffscreen(frame, [&](Scene* scene) {
+        Sprite* sprite = Sprite::create(pictures / "quadrants.png");
+        sprite->setPosition(600, 1920 - 800);
+        sprite->setScale(10);  // 640 pixels: large enough for the turned copy to matter
+        sprite->setRotation(o.rotation);
+        sprite->setFlippedX(o.flipX);
+        sprite->setFlippedY(o.flipY);
+        scene->addChild(sprite);
+    });
+    ASSERT_EQ(frame.getWidth(), kFrame);
+    EXPECT_EQ(frame.getPixel(600 - 160, 800 - 160), o.topLeft);
+    EXPECT_EQ(frame.getPixel(600 + 160, 800 - 160), o.topRight);
+    EXPECT_EQ(frame.getPixel(600 - 160, 800 + 160), o.bottomLeft);
+    EXPECT_EQ(frame.getPixel(600 + 160, 800 + 160), o.bottomRight);
+}
+
+const Color4B kR(255, 0, 0, 255), kG(0, 255, 0, 255), kB(0, 0, 255, 255), kY(255, 255, 0, 255);
+
+INSTANTIATE_TEST_SUITE_P(Orientations, TurnedPicture,
+                         ::testing::Values(Orientation{"Upright", 0, false, false, kR, kG, kB, kY},
+                                           Orientation{"Quarter", 90, false, false, kB, kR, kY, kG},
+                                           Orientation{"Half", 180, false, false, kY, kB, kG, kR},
+                                           Orientation{"ThreeQuarters", 270, false, false, kG, kY, kR, kB},
+                                           Orientation{"MirroredX", 0, true, false, kG, kR, kY, kB},
+                                           Orientation{"MirroredY", 0, false, true, kB, kY, kR, kG},
+                                           Orientation{"QuarterMirroredX", 90, true, false, kY, kG, kB, kR}),
+                         [](const ::testing::TestParamInfo<Orientation>& info) { return info.param.name; });
 
 }  // namespace
