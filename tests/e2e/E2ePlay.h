@@ -1,0 +1,58 @@
+#pragma once
+// A play-through test: the game launched here on a first start in one layout class, played by a ScriptRecorder,
+// then the recorded script played by the desktop program on a fresh folder of its own.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "core/Enums.h"
+#include "tests/core/GameTestSupport.h"
+#include "tests/e2e/E2eSupport.h"
+
+class GameView;
+class LaunchView;
+
+namespace e2e {
+
+class PlayTest : public gametest::GameTest, public ::testing::WithParamInterface<LayoutClass> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ScriptRecorder& recorder() { return *_recorder; }
+    _viewtypes current() const;
+    LaunchView* menu() const;
+    GameView* game() const;
+
+    // Waits for the first start's consent notice over the main menu, captures both, and accepts it.
+    bool startAndAcceptConsent(const std::string& shots);
+    // The game screen shows this childlevel's puzzle, its circle laid out.
+    bool puzzleShown(int childlevel) const;
+    // Swipes every word of the puzzle the game screen shows, 0.7 s apart.
+    void solveShownPuzzle();
+
+    // The coins stored when the menu first showed.
+    long long startCoins() const { return _startCoins; }
+    PlayerState recordedState() const;
+
+    // Ends the script, runs the program on it and checks that it ended normally. The script and the program's
+    // log are kept in the capture folder.
+    void playInProgram(const std::string& shots, double killAfterSeconds = -1);
+    // The program's player file; a test failure unless it opens and passes the integrity check.
+    PlayerState programState() const;
+    const Outcome& outcome() const { return _outcome; }
+    const ProgramFolder& programFolder() const { return _program; }
+
+    // Each capture exists and is a PNG of the frame's size.
+    void expectCaptured(const std::string& folder, std::initializer_list<const char*> names) const;
+
+private:
+    std::unique_ptr<ScriptRecorder> _recorder;
+    ProgramFolder _program;
+    Outcome _outcome;
+    long long _startCoins = -1;
+};
+
+}  // namespace e2e
