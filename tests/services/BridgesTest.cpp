@@ -419,6 +419,19 @@ TEST_F(Bridges, AdsLoadAndReportShownRewardedAndClosedFromTheJavaThread) {
     AdsAdMobManager::SetAdChangeHandler(nullptr);
 }
 
+namespace {
+Notifications::NotificationItemInfo reminderItem(const std::string& identifier, const std::string& message,
+                                                 const std::string& data = "") {
+    Notifications::NotificationItemInfo reminder;
+    reminder.identifier = identifier;
+    reminder.title = reminder.secondTitle = "Lexavine";
+    reminder.message = message;
+    reminder.data = data;
+    reminder.fireTime = 1706995800;
+    return reminder;
+}
+}  // namespace
+
 TEST_F(Bridges, RemindersAreKeptAndTheLaunchingOneIsDelivered) {
     ASSERT_TRUE(Notifications::Init(Notifications::NotificationsTypes(7)));
     int absent = 0;
@@ -427,12 +440,8 @@ TEST_F(Bridges, RemindersAreKeptAndTheLaunchingOneIsDelivered) {
     Notifications::SetLaunchNotificationCallback(
         [&](Notifications::NotificationItemInfo item) { launches.push_back(item); });
 
-    Notifications::NotificationItemInfo reminder;
-    reminder.identifier = "Lexavine_Daily_Reward_3_2_2024";
-    reminder.title = reminder.secondTitle = "Lexavine";
-    reminder.message = "What does this word gallant stand for";
-    reminder.data = "314";
-    reminder.fireTime = 1706995800;
+    Notifications::NotificationItemInfo reminder =
+        reminderItem("Lexavine_Daily_Reward_3_2_2024", "What does this word gallant stand for", "314");
     Notifications::CreateNotification(reminder);
     Notifications::IsNotificationPresent(reminder.identifier);
     EXPECT_EQ(absent, 0);
@@ -468,11 +477,7 @@ TEST_F(Bridges, RemindersFollowTheirFileWhenSomethingElseRewritesIt) {
     ASSERT_TRUE(Notifications::Init(Notifications::NotificationsTypes(7)));
     int absent = 0;
     Notifications::SetNotificationAbsentHandler([&] { ++absent; });
-    Notifications::NotificationItemInfo reminder;
-    reminder.identifier = "Lexavine_Daily_Reward_5_2_2024";
-    reminder.title = reminder.secondTitle = "Lexavine";
-    reminder.message = "kept";
-    reminder.fireTime = 1706995800;
+    Notifications::NotificationItemInfo reminder = reminderItem("Lexavine_Daily_Reward_5_2_2024", "kept");
     Notifications::CreateNotification(reminder);
     Notifications::IsNotificationPresent(reminder.identifier);
     ASSERT_EQ(absent, 0);
@@ -496,12 +501,9 @@ TEST_F(Bridges, AReminderReadBackFromItsFileIsWhatWasStored) {
     std::vector<Notifications::NotificationItemInfo> launches;
     Notifications::SetLaunchNotificationCallback(
         [&](Notifications::NotificationItemInfo item) { launches.push_back(item); });
-    Notifications::NotificationItemInfo reminder;
-    reminder.identifier = " Daily Reward=7: #1!";
-    reminder.title = reminder.secondTitle = "Lexavine";
-    reminder.message = "caf\u00e9 \u201cword\u201d";
-    reminder.data = "  lead = caf\u00e9: #1! back\\slash\ttab\r\nnext\f \U0001F600";
-    reminder.fireTime = 1706995800;
+    Notifications::NotificationItemInfo reminder =
+        reminderItem(" Daily Reward=7: #1!", "caf\u00e9 \u201cword\u201d",
+                     "  lead = caf\u00e9: #1! back\\slash\ttab\r\nnext\f \U0001F600");
     Notifications::CreateNotification(reminder);
 
     // The same entries written again by someone else (with a comment more): the next question reads the file.
