@@ -85,10 +85,23 @@ void PlayTest::playInProgram(const std::string& shots, double killAfterSeconds) 
     run.script = _recorder->script();
     run.killAfterSeconds = killAfterSeconds;
     _outcome = runProgram(_program, run);
-    std::ofstream(shots + "script.txt") << run.script;
-    std::ofstream(shots + "program-log.txt") << _outcome.err;
+    const std::string suffix = ++_programRuns == 1 ? "" : "-" + std::to_string(_programRuns);
+    std::ofstream(shots + "script" + suffix + ".txt") << run.script;
+    std::ofstream(shots + "program-log" + suffix + ".txt") << _outcome.err;
     if (killAfterSeconds > 0) return;
     ASSERT_EQ(_outcome.status, 0) << _outcome.err;
+}
+
+bool PlayTest::restartRun() {
+    const int64_t lastFrame = driver().manualClock()->nowSeconds();
+    _recorder.reset();
+    endRun();
+    makeDriver(GetParam().frame);
+    // The new driver's clock would start before the times the first run stored.
+    driver().manualClock()->set(lastFrame + 60);
+    if (!driver().launch(*_app)) return false;
+    _recorder = std::make_unique<ScriptRecorder>(driver());
+    return true;
 }
 
 PlayerState PlayTest::programState() const {

@@ -38,8 +38,11 @@ protected:
     PlayerState recordedState() const;
 
     // Ends the script, runs the program on it and checks that it ended normally. The script and the program's
-    // log are kept in the capture folder.
+    // log are kept in the capture folder (a later run's as script-N.txt and program-log-N.txt).
     void playInProgram(const std::string& shots, double killAfterSeconds = -1);
+    // Ends the game here and starts it again on the same folders, as a later start a minute after the last
+    // frame, with a new recorder (whose script the next playInProgram runs on the program's same folder).
+    bool restartRun();
     // The program's player file; a test failure unless it opens and passes the integrity check.
     PlayerState programState() const;
     const Outcome& outcome() const { return _outcome; }
@@ -53,6 +56,7 @@ private:
     ProgramFolder _program;
     Outcome _outcome;
     long long _startCoins = -1;
+    int _programRuns = 0;
 };
 
 }  // namespace e2e

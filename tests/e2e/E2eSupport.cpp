@@ -340,7 +340,11 @@ bool ScriptRecorder::waitUntil(const std::function<bool()>& pred, double maxSeco
     return held;
 }
 
-void ScriptRecorder::capture(const std::string& file) { line("capture " + file); }
+void ScriptRecorder::capture(const std::string& file) {
+    line("capture " + file);
+    // The program writes the frame that follows the capture line; a touch on the same line slot would land in it.
+    wait(1.0 / 60);
+}
 
 void ScriptRecorder::quit() { line("quit"); }
 

@@ -106,7 +106,7 @@ public:
     // Steps until pred() holds (at most maxSeconds of game time), then `settle` seconds more; the script waits as
     // long. False when it never held.
     bool waitUntil(const std::function<bool()>& pred, double maxSeconds, double settle = 0.5);
-    // A capture of the next frame into the file (absolute path).
+    // A capture of the next frame into the file (absolute path); that frame is stepped before the next command.
     void capture(const std::string& file);
     void quit();
 
