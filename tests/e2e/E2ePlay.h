@@ -16,6 +16,20 @@ class LaunchView;
 
 namespace e2e {
 
+// Steps of a play-through that need only the running game and a recorder (shared by the tests and the benchmarks).
+_viewtypes currentView();
+LaunchView* mainMenu();
+GameView* gameScreen();
+// The game screen shows this childlevel's puzzle, its circle laid out.
+bool puzzleOnScreen(int childlevel);
+// Waits for the first start's consent notice over the main menu, captures both, and accepts it.
+bool acceptConsent(ScriptRecorder& r, const std::string& shots);
+// Swipes every word of the puzzle the game screen shows, 0.7 s apart.
+void solvePuzzleOnScreen(ScriptRecorder& r);
+// From the main menu: Play, the first sublevel's four puzzles solved with their result screens, the sublevel page
+// of the next place, and the back key to the level map; captures of each into `shots`.
+void playFirstSublevel(ScriptRecorder& r, const std::string& shots);
+
 class PlayTest : public gametest::GameTest, public ::testing::WithParamInterface<LayoutClass> {
 protected:
     void SetUp() override;

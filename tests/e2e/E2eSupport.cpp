@@ -123,17 +123,18 @@ Outcome runProgram(const ProgramFolder& folder, const ProgramRun& run) {
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) {
         int status = 0;
-        if (run.killAfterSeconds > 0) {
+        if (run.killAfterSeconds > 0 || run.watch) {
             const auto deadline = std::chrono::steady_clock::now() +
                                   std::chrono::microseconds(static_cast<long long>(run.killAfterSeconds * 1e6));
             while (waitpid(pid, &status, WNOHANG) == 0) {
-                if (std::chrono::steady_clock::now() >= deadline) {
+                if (run.killAfterSeconds > 0 && std::chrono::steady_clock::now() >= deadline) {
                     ::kill(pid, SIGKILL);
                     outcome.killed = true;
                     waitpid(pid, &status, 0);
                     break;
                 }
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                if (run.watch) run.watch(static_cast<int>(pid), errPath);
+                std::this_thread::sleep_for(std::chrono::microseconds(run.watch ? 1000 : 500));
             }
         } else {
             waitpid(pid, &status, 0);

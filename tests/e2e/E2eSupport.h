@@ -56,6 +56,8 @@ struct ProgramRun {
     std::string script;              // the input script's text
     double killAfterSeconds = -1;    // > 0: SIGKILL after this much real time
     std::vector<std::string> extra;  // further options
+    // Called with the program's process id about every millisecond while it runs, and given its stderr so far.
+    std::function<void(int pid, const std::string& errPath)> watch;
 };
 
 struct Outcome {

@@ -24,23 +24,7 @@ TEST_P(FirstSublevel, FromTheFirstStartToTheLevelMap) {
     const std::string shots = e2e::captureFolder("first-sublevel", GetParam().name);
     ASSERT_TRUE(startAndAcceptConsent(shots));
 
-    // Play on the main menu starts the stored position's puzzle.
-    ASSERT_TRUE(r.tap(menu()->getPlayMenu()->getChildren().at(0)));
-    for (int childlevel = 1; childlevel <= 4; ++childlevel) {
-        ASSERT_TRUE(r.waitUntil([&] { return puzzleShown(childlevel); }, 12.0, 0.7)) << "childlevel " << childlevel;
-        if (childlevel == 1) r.capture(shots + "puzzle-1.png");
-        ASSERT_NO_FATAL_FAILURE(solveShownPuzzle());
-        if (childlevel == 1) r.capture(shots + "puzzle-1-solved.png");
-        ASSERT_TRUE(r.waitUntil([&] { return current() == VIEW_LEVEL_SUBLEVEL_COMPLETED; }, 6.0, 1.0));
-        r.capture(shots + "result-" + std::to_string(childlevel) + ".png");
-    }
-    // The last result's reward box leads to the sublevel page of the next place.
-    ASSERT_TRUE(r.waitUntil([&] { return current() == VIEW_SUBLEVEL; }, 15.0, 4.0));
-    r.capture(shots + "sublevel-page.png");
-    // Back leads to the level map.
-    r.back();
-    ASSERT_TRUE(r.waitUntil([&] { return current() == VIEW_LEVEL; }, 3.0, 1.5)) << current();
-    r.capture(shots + "level-map.png");
+    ASSERT_NO_FATAL_FAILURE(e2e::playFirstSublevel(r, shots));
 
     const e2e::PlayerState expected = recordedState();
     EXPECT_EQ(expected.value("LevelInfo.Sublevel"), 2);

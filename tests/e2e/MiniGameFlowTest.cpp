@@ -49,7 +49,7 @@ protected:
         ASSERT_GE(position, 0);
         ASSERT_TRUE(recorder().tap(view->getShownOptions().at(position)));
         if (!shot.empty()) {
-            recorder().wait(right ? 0.4 : 0.6);
+            recorder().wait(right ? 0.4 : 1.2);
             recorder().capture(shot);
         }
         ASSERT_TRUE(recorder().waitUntil([&] { return asking(answers + 1); }, 10.0, 1.0)) << "answer " << answers;
