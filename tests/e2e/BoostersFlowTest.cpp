@@ -34,15 +34,6 @@ std::set<std::string> cellsOf(const std::string& arrangement) {
     return cells;
 }
 
-// The text of one column in a row of the player's state ("Column=value|..."), for values without a '|'.
-std::string column(const std::string& row, const std::string& name) {
-    const std::string key = name + "=";
-    const std::size_t at = ("|" + row).find("|" + key);
-    if (at == std::string::npos) return "<none>";
-    const std::size_t from = at + key.size();
-    return row.substr(from, row.find('|', from) - from);
-}
-
 class BoostersFlow : public e2e::PlayTest {
 protected:
     engine::Node* button(int tag) const {
@@ -132,8 +123,8 @@ TEST_P(BoostersFlow, EachBoosterOnceInTheDailyPuzzle) {
         EXPECT_GE(revealed.size(), 5u) << rows[0];
         EXPECT_LT(revealed.size(), puzzleCells.size()) << rows[0];
         for (const std::string& c : revealed) EXPECT_TRUE(puzzleCells.count(c)) << c << " is no cell of the puzzle";
-        EXPECT_NE(column(rows[0], "RevealedWords"), "") << rows[0];
-        EXPECT_EQ(column(rows[0], "Completed"), "0");
+        EXPECT_NE(e2e::column(rows[0], "RevealedWords"), "") << rows[0];
+        EXPECT_EQ(e2e::column(rows[0], "Completed"), "0");
     }
     // Everything else as stored here.
     expected.tables.erase("DailyPuzzleData");

@@ -76,12 +76,13 @@ void solvePuzzleOnScreen(ScriptRecorder& r) {
     }
 }
 
-void playFirstSublevel(ScriptRecorder& r, const std::string& shots) {
+void playFirstSublevel(ScriptRecorder& r, const std::string& shots, std::vector<std::size_t>* wordCounts) {
     // Play on the main menu starts the stored position's puzzle.
     ASSERT_TRUE(r.tap(mainMenu()->getPlayMenu()->getChildren().at(0)));
     for (int childlevel = 1; childlevel <= 4; ++childlevel) {
         ASSERT_TRUE(r.waitUntil([&] { return puzzleOnScreen(childlevel); }, 12.0, 0.7)) << "childlevel " << childlevel;
         if (childlevel == 1) r.capture(shots + "puzzle-1.png");
+        if (wordCounts) wordCounts->push_back(gameScreen()->getGameGrid()->getPuzzle().words.size());
         ASSERT_NO_FATAL_FAILURE(solvePuzzleOnScreen(r));
         if (childlevel == 1) r.capture(shots + "puzzle-1-solved.png");
         ASSERT_TRUE(r.waitUntil([&] { return currentView() == VIEW_LEVEL_SUBLEVEL_COMPLETED; }, 6.0, 1.0));

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Enums.h"
 #include "tests/core/GameTestSupport.h"
@@ -27,8 +28,9 @@ bool acceptConsent(ScriptRecorder& r, const std::string& shots);
 // Swipes every word of the puzzle the game screen shows, 0.7 s apart.
 void solvePuzzleOnScreen(ScriptRecorder& r);
 // From the main menu: Play, the first sublevel's four puzzles solved with their result screens, the sublevel page
-// of the next place, and the back key to the level map; captures of each into `shots`.
-void playFirstSublevel(ScriptRecorder& r, const std::string& shots);
+// of the next place, and the back key to the level map; captures of each into `shots`. The word count of each
+// puzzle goes to `wordCounts` when given.
+void playFirstSublevel(ScriptRecorder& r, const std::string& shots, std::vector<std::size_t>* wordCounts = nullptr);
 
 class PlayTest : public gametest::GameTest, public ::testing::WithParamInterface<LayoutClass> {
 protected:

@@ -230,6 +230,14 @@ long long PlayerState::value(const std::string& tableDotColumn) const {
     return std::atoll(row.c_str() + at + 1 + key.size());
 }
 
+std::string column(const std::string& row, const std::string& name) {
+    const std::string line = "|" + row + "|", key = "|" + name + "=";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return "?";
+    const std::size_t from = at + key.size();
+    return line.substr(from, line.find('|', from) - from);
+}
+
 std::string differences(const PlayerState& expected, const PlayerState& actual) {
     std::string out;
     for (const auto& table : expected.tables) {

@@ -84,6 +84,8 @@ struct PlayerState {
     long long value(const std::string& tableDotColumn) const;
 };
 PlayerState readPlayerFile(const std::string& path, const std::string& passphrase);
+// The value of one column in a row line of a PlayerState table ("?" when the row has no such column).
+std::string column(const std::string& row, const std::string& name);
 // The tables on which two states differ, with both rows, for a failure message; empty when equal.
 std::string differences(const PlayerState& expected, const PlayerState& actual);
 

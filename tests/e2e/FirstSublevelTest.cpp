@@ -3,11 +3,14 @@
 // sublevel page and the level map. The program's player file must then hold what the same play stored here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/ViewManager.h"
 #include "play/GameView.h"
 #include "engine/scene/Menu.h"
+#include "play/GameGrid.h"
 #include "screens/LaunchView.h"
 #include "screens/LoadingManager.h"
 #include "services/ConsentPopupView.h"
@@ -23,8 +26,9 @@ TEST_P(FirstSublevel, FromTheFirstStartToTheLevelMap) {
     e2e::ScriptRecorder& r = recorder();
     const std::string shots = e2e::captureFolder("first-sublevel", GetParam().name);
     ASSERT_TRUE(startAndAcceptConsent(shots));
+    std::vector<std::size_t> wordCounts;
 
-    ASSERT_NO_FATAL_FAILURE(e2e::playFirstSublevel(r, shots));
+    ASSERT_NO_FATAL_FAILURE(e2e::playFirstSublevel(r, shots, &wordCounts));
 
     const e2e::PlayerState expected = recordedState();
     EXPECT_EQ(expected.value("LevelInfo.Sublevel"), 2);
@@ -37,7 +41,20 @@ TEST_P(FirstSublevel, FromTheFirstStartToTheLevelMap) {
     EXPECT_EQ(stored.value("LevelInfo.Childlevel"), 5);
     EXPECT_EQ(stored.value("UserData.Points"), 40);  // four early childlevels at their full 10 points
     EXPECT_GT(stored.value("UserData.Coins"), startCoins());
-    EXPECT_EQ(stored.tables.at("WordData").size(), 4u);
+    // Every word of the four puzzles is stored as found, and each childlevel as started and completed.
+    const std::vector<std::string>& found = stored.tables.at("WordData");
+    ASSERT_EQ(found.size(), 4u);
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        const std::string indices = e2e::column(found[k], "RevealedWords");
+        EXPECT_EQ(static_cast<std::size_t>(std::count(indices.begin(), indices.end(), ',')), wordCounts[k]) << found[k];
+    }
+    const std::vector<std::string>& childlevels = stored.tables.at("Childlevel");
+    ASSERT_GE(childlevels.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(e2e::column(childlevels[k], "Childlevelid"), std::to_string(k + 1));
+        EXPECT_EQ(e2e::column(childlevels[k], "Completed"), "1") << childlevels[k];
+        EXPECT_EQ(e2e::column(childlevels[k], "PointsWon"), "10") << childlevels[k];
+    }
     expectCaptured(shots, {"consent.png", "menu.png", "puzzle-1.png", "puzzle-1-solved.png", "result-1.png",
                            "result-4.png", "sublevel-page.png", "level-map.png"});
 }
