@@ -54,10 +54,8 @@ TEST_P(DailyPuzzleFlow, FromTheMenuToTheBadgesScreenAndBack) {
     ASSERT_TRUE(r.waitUntil([&] { return current() == VIEW_LAUNCH; }, 3.0, 1.5)) << current();
     r.capture(shots + "menu-after.png");
 
-    const e2e::PlayerState expected = recordedState();
-    ASSERT_NO_FATAL_FAILURE(playInProgram(shots));
-    const e2e::PlayerState stored = programState();
-    EXPECT_EQ(e2e::differences(expected, stored), "");
+    const e2e::PlayerState stored = playInProgramAndCompare(shots);
+    ASSERT_FALSE(HasFatalFailure());
     // Puzzle 1 is today's: completed, its words revealed.
     ASSERT_EQ(stored.tables.at("DailyPuzzleData").size(), 1u);
     EXPECT_EQ(stored.value("DailyPuzzleData.Puzzleid"), 1);

@@ -129,6 +129,15 @@ void PlayTest::playInProgram(const std::string& shots, double killAfterSeconds) 
     ASSERT_EQ(_outcome.status, 0) << _outcome.err;
 }
 
+PlayerState PlayTest::playInProgramAndCompare(const std::string& shots) {
+    const PlayerState expected = recordedState();
+    playInProgram(shots);
+    if (HasFatalFailure()) return {};
+    PlayerState stored = programState();
+    EXPECT_EQ(differences(expected, stored), "");
+    return stored;
+}
+
 bool PlayTest::restartRun() {
     const int64_t lastFrame = driver().manualClock()->nowSeconds();
     _recorder.reset();

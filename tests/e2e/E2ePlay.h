@@ -59,6 +59,9 @@ protected:
     // Ends the game here and starts it again on the same folders, as a later start a minute after the last
     // frame, with a new recorder (whose script the next playInProgram runs on the program's same folder).
     bool restartRun();
+    // playInProgram, then the program's file must equal the one recorded here; the program's state (empty when
+    // the run failed).
+    PlayerState playInProgramAndCompare(const std::string& shots);
     // The program's player file; a test failure unless it opens and passes the integrity check.
     PlayerState programState() const;
     const Outcome& outcome() const { return _outcome; }

@@ -81,10 +81,8 @@ TEST_P(MiniGameFlow, TwoHeartsLostThenTheFirstRoundWon) {
     ASSERT_TRUE(r.waitUntil([&] { return current() == VIEW_LAUNCH; }, 3.0, 1.5)) << current();
     r.capture(shots + "menu-after.png");
 
-    const e2e::PlayerState expected = recordedState();
-    ASSERT_NO_FATAL_FAILURE(playInProgram(shots));
-    const e2e::PlayerState stored = programState();
-    EXPECT_EQ(e2e::differences(expected, stored), "");
+    const e2e::PlayerState stored = playInProgramAndCompare(shots);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(stored.value("UserData.Wheels"), hearts - 1);
     EXPECT_EQ(stored.value("UserData.Coins"), startCoins());
     EXPECT_EQ(stored.value("UserData.Points"), 0);

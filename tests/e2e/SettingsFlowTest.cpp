@@ -57,10 +57,8 @@ TEST_P(SettingsFlow, SwitchesOffAreStoredAndShownOnTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(closeSettings());
     r.capture(shots + "menu-after.png");
 
-    const e2e::PlayerState expected = recordedState();
-    ASSERT_NO_FATAL_FAILURE(playInProgram(shots));
-    const e2e::PlayerState stored = programState();
-    EXPECT_EQ(e2e::differences(expected, stored), "");
+    const e2e::PlayerState stored = playInProgramAndCompare(shots);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(stored.value("UserPref.Sound"), 0);
     EXPECT_EQ(stored.value("UserPref.Music"), 0);
     EXPECT_EQ(stored.value("UserPref.Notif"), before.value("UserPref.Notif"));
@@ -80,10 +78,8 @@ TEST_P(SettingsFlow, SwitchesOffAreStoredAndShownOnTheNextStart) {
     EXPECT_FALSE(settings()->getMusicSwitch()->isOn());
     EXPECT_FALSE(settings()->getSoundSwitch()->isOn());
     ASSERT_NO_FATAL_FAILURE(closeSettings());
-    const e2e::PlayerState expectedAgain = recordedState();
-    ASSERT_NO_FATAL_FAILURE(playInProgram(shots));
-    const e2e::PlayerState storedAgain = programState();
-    EXPECT_EQ(e2e::differences(expectedAgain, storedAgain), "");
+    const e2e::PlayerState storedAgain = playInProgramAndCompare(shots);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(storedAgain.tables.at("UserPref"), stored.tables.at("UserPref"));
     expectCaptured(shots, {"settings.png", "settings-off.png", "menu-after.png", "settings-next-start.png"});
 }
