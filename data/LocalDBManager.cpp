@@ -343,6 +343,11 @@ bool LocalDBManager::getSublevelNameImage(int sublevelId, std::string& levelName
 }
 
 bool LocalDBManager::getGameData(int childlevelId, _GameData& data) { return db()->GetGameData(childlevelId, data); }
+void LocalDBManager::parseStoredProgress(_GameData& data) {
+    if (!data.revealedLetterArrangement.empty()) LocalDBHelper::ParseRevealedLetterArrangementMap(data);
+    if (!data.revealedWords.empty()) LocalDBHelper::ParseRevealedWords(data);
+    if (!data.revealedBonusWords.empty()) LocalDBHelper::ParseRevealedBonusWords(data);
+}
 bool LocalDBManager::getWordMeaningFromId(std::string id, std::string& word, std::string& meaning) {
     return db()->GetWordMeaningFromId(id, word, meaning);
 }

@@ -166,6 +166,8 @@ public:
 
     // Puzzle word data.
     bool getGameData(int childlevelId, _GameData& data);
+    // Parses the record's stored progress texts (found words, revealed cells, bonus words) into its maps.
+    static void parseStoredProgress(_GameData& data);
     bool getWordMeaningFromId(std::string id, std::string& word, std::string& meaning);
     bool getWordMeaningFromWord(std::string word, std::string& meaning);
 

@@ -12,6 +12,7 @@
 #include "data/LocalDBManager.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouch.h"
@@ -386,7 +387,7 @@ void GameGrid::onTouchEnded(engine::Touch* touch, engine::Event*) {
         } else {
             audio->PlayBonusWord();
             AnimateBonusWordTilesToBonusVault(word);
-            CommitRevealedBonusWords();
+            CommitRevealedBonusWords(word);
         }
         ResetTileFrame(false);
     } else if (matched) {
@@ -658,13 +659,14 @@ void GameGrid::DropBonusFlights() {
     _bonusTilesInFlight = 0;
 }
 
-void GameGrid::CommitRevealedBonusWords() {
+void GameGrid::CommitRevealedBonusWords(const std::string& newWord) {
     std::string text;
     for (const auto& entry : _puzzle.foundBonusWords) {
         if (entry.second) text += entry.first + ",";
     }
     const bool daily = GameManager::getInstance()->GetGameMode() == GAMEMODE_DAILY_PUZZLE;
-    LocalDBManager::getInstance()->setRevealedBonusWords(_puzzle.id, text, daily);
+    if (!LocalDBManager::getInstance()->setRevealedBonusWords(_puzzle.id, text, daily)) return;
+    engine::log("saved bonus word %s of %s %d", newWord.c_str(), daily ? "daily puzzle" : "puzzle", _puzzle.id);
 }
 
 void GameGrid::CheckForAdjacentWords(float) {

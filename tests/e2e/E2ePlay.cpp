@@ -31,6 +31,17 @@ void PlayTest::TearDown() {
     gametest::GameTest::TearDown();
 }
 
+bool PlayTest::relaunch(const std::function<void()>& prepare, int64_t wallSeconds) {
+    _recorder.reset();
+    endRun();
+    if (prepare) prepare();
+    makeDriver(GetParam().frame);
+    if (wallSeconds > 0) driver().manualClock()->set(wallSeconds);
+    const bool launched = driver().launch(*_app);
+    _recorder = std::make_unique<ScriptRecorder>(driver());
+    return launched;
+}
+
 _viewtypes PlayTest::current() const { return ViewManager::GetInstance()->GetCurrentViewType(); }
 
 LaunchView* PlayTest::menu() const { return static_cast<LaunchView*>(ViewManager::GetInstance()->GetView(VIEW_LAUNCH)); }
