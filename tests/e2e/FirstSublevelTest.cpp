@@ -3,11 +3,14 @@
 // sublevel page and the level map. The program's player file must then hold what the same play stored here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/ViewManager.h"
 #include "play/GameView.h"
 #include "engine/scene/Menu.h"
+#include "play/GameGrid.h"
 #include "screens/LaunchView.h"
 #include "screens/LoadingManager.h"
 #include "services/ConsentPopupView.h"
@@ -19,16 +22,27 @@ using e2e::LayoutClass;
 
 class FirstSublevel : public e2e::PlayTest {};
 
+// The value of one column in a row line of a PlayerState table.
+std::string column(const std::string& row, const std::string& name) {
+    const std::string line = "|" + row + "|", key = "|" + name + "=";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return "?";
+    const std::size_t from = at + key.size();
+    return line.substr(from, line.find('|', from) - from);
+}
+
 TEST_P(FirstSublevel, FromTheFirstStartToTheLevelMap) {
     e2e::ScriptRecorder& r = recorder();
     const std::string shots = e2e::captureFolder("first-sublevel", GetParam().name);
     ASSERT_TRUE(startAndAcceptConsent(shots));
+    std::vector<std::size_t> wordCounts;
 
     // Play on the main menu starts the stored position's puzzle.
     ASSERT_TRUE(r.tap(menu()->getPlayMenu()->getChildren().at(0)));
     for (int childlevel = 1; childlevel <= 4; ++childlevel) {
         ASSERT_TRUE(r.waitUntil([&] { return puzzleShown(childlevel); }, 12.0, 0.7)) << "childlevel " << childlevel;
         if (childlevel == 1) r.capture(shots + "puzzle-1.png");
+        wordCounts.push_back(game()->getGameGrid()->getPuzzle().words.size());
         ASSERT_NO_FATAL_FAILURE(solveShownPuzzle());
         if (childlevel == 1) r.capture(shots + "puzzle-1-solved.png");
         ASSERT_TRUE(r.waitUntil([&] { return current() == VIEW_LEVEL_SUBLEVEL_COMPLETED; }, 6.0, 1.0));
@@ -53,7 +67,20 @@ TEST_P(FirstSublevel, FromTheFirstStartToTheLevelMap) {
     EXPECT_EQ(stored.value("LevelInfo.Childlevel"), 5);
     EXPECT_EQ(stored.value("UserData.Points"), 40);  // four early childlevels at their full 10 points
     EXPECT_GT(stored.value("UserData.Coins"), startCoins());
-    EXPECT_EQ(stored.tables.at("WordData").size(), 4u);
+    // Every word of the four puzzles is stored as found, and each childlevel as started and completed.
+    const std::vector<std::string>& found = stored.tables.at("WordData");
+    ASSERT_EQ(found.size(), 4u);
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        const std::string indices = column(found[k], "RevealedWords");
+        EXPECT_EQ(static_cast<std::size_t>(std::count(indices.begin(), indices.end(), ',')), wordCounts[k]) << found[k];
+    }
+    const std::vector<std::string>& childlevels = stored.tables.at("Childlevel");
+    ASSERT_GE(childlevels.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(column(childlevels[k], "Childlevelid"), std::to_string(k + 1));
+        EXPECT_EQ(column(childlevels[k], "Completed"), "1") << childlevels[k];
+        EXPECT_EQ(column(childlevels[k], "PointsWon"), "10") << childlevels[k];
+    }
     expectCaptured(shots, {"consent.png", "menu.png", "puzzle-1.png", "puzzle-1-solved.png", "result-1.png",
                            "result-4.png", "sublevel-page.png", "level-map.png"});
 }
