@@ -2,17 +2,19 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "core/Events.h"
 #include "core/GameManager.h"
 #include "data/LocalDBManager.h"
-#include "engine/base/Log.h"
 
 EconomyManager* EconomyManager::ptrInstance = nullptr;
 
 namespace {
 // Said once the store took a new balance: the last such line of a balance is what a crash can no longer undo.
-void logStored(const char* name, int value) { engine::log("stored %s %d", name, value); }
+void logStored(const char* name, int value) {
+    LocalDBManager::getInstance()->acknowledge(std::string("stored ") + name + " " + std::to_string(value));
+}
 }  // namespace
 
 EconomyManager* EconomyManager::getInstance() {

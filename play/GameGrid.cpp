@@ -12,7 +12,6 @@
 #include "data/LocalDBManager.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Director.h"
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouch.h"
@@ -666,7 +665,8 @@ void GameGrid::CommitRevealedBonusWords(const std::string& newWord) {
     }
     const bool daily = GameManager::getInstance()->GetGameMode() == GAMEMODE_DAILY_PUZZLE;
     if (!LocalDBManager::getInstance()->setRevealedBonusWords(_puzzle.id, text, daily)) return;
-    engine::log("saved bonus word %s of %s %d", newWord.c_str(), daily ? "daily puzzle" : "puzzle", _puzzle.id);
+    LocalDBManager::getInstance()->acknowledge("saved bonus word " + newWord + " of " +
+                                               (daily ? "daily puzzle " : "puzzle ") + std::to_string(_puzzle.id));
 }
 
 void GameGrid::CheckForAdjacentWords(float) {

@@ -694,8 +694,8 @@ void TileRack::CommitFoundWord(int wordIndex) {
     if (!CommitRevealedWordsAndLetters()) return;
     // What a player found is safe from here on; the line tells a crash report how far play was kept.
     const bool daily = GameManager::getInstance()->GetGameMode() == GAMEMODE_DAILY_PUZZLE;
-    engine::log("saved word %s of %s %d", puzzle.words[wordIndex].c_str(), daily ? "daily puzzle" : "puzzle",
-                puzzle.id);
+    LocalDBManager::getInstance()->acknowledge("saved word " + puzzle.words[wordIndex] + " of " +
+                                               (daily ? "daily puzzle " : "puzzle ") + std::to_string(puzzle.id));
 }
 
 void TileRack::LoadRevealedWordsAndLetters(_GameData& record) {

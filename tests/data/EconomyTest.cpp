@@ -231,6 +231,27 @@ TEST_F(EconomyTest, AStoredBalanceIsAcknowledgedOnTheLogOnlyAfterItsWrite) {
     EXPECT_EQ(log.count("stored "), 0u);
 }
 
+// Writes stored together reach the file at their end, and only then are they said on the log: another
+// connection still reads the old balance while they run.
+TEST_F(EconomyTest, WritesStoredTogetherReachTheFileAndTheLogOnlyAtTheirEnd) {
+    engine::Log::Capture log;
+    std::string coinsSeenMeanwhile;
+    EXPECT_TRUE(store()->storeTogether([&] {
+        EXPECT_TRUE(economy()->IncrementCoins(20, true));
+        EXPECT_TRUE(economy()->IncrementPoints(5, true));
+        // Nested: part of the same writes.
+        EXPECT_TRUE(store()->storeTogether([] { EXPECT_TRUE(economy()->UseHint(1)); }));
+        coinsSeenMeanwhile = stored("Coins");
+        EXPECT_EQ(log.count("stored "), 0u);
+    }));
+    EXPECT_EQ(coinsSeenMeanwhile, "500");
+    EXPECT_EQ(stored("Coins"), "520");
+    EXPECT_EQ(stored("Hints"), "4");
+    EXPECT_EQ(log.count("stored coins 520"), 1u);
+    EXPECT_EQ(log.count("stored points 5"), 1u);
+    EXPECT_EQ(log.count("stored hints 4"), 1u);
+}
+
 // Stored integers are read in 64 bits and held at the 32-bit limits: a huge balance is the largest one, never a
 // wrapped -1 from which the next change would be computed.
 TEST_F(EconomyTest, StoredValuesBeyondThirtyTwoBitsSaturate) {

@@ -38,6 +38,7 @@
 #include "play/TileRack.h"
 #include "screens/LaunchView.h"
 #include "screens/LoadingManager.h"
+#include "rewards/RatingPopupView.h"
 #include "services/ConsentPopupView.h"
 #include "sqldb/Database.h"
 #include "tests/e2e/E2ePlay.h"
@@ -133,6 +134,8 @@ struct Snapshot {
     std::string error;
     e2e::PlayerState state;
     std::map<int, StoredPuzzle> puzzles;
+    // The points beyond the scores of the solved puzzles (0: each puzzle's points credited once).
+    long long unscoredPoints = 0;
 };
 
 void copyFolder(const std::string& from, const std::string& to) {
@@ -167,6 +170,10 @@ Snapshot takeSnapshot(const std::string& writable, const std::string& copy) {
             for (const std::string& word : split(rows.text(3))) puzzle.bonusWords.insert(word);
             puzzle.completed = static_cast<int>(rows.integer64(4));
         }
+        sqldb::Statement points = db.prepare(
+            "SELECT (SELECT Points FROM UserData)-(SELECT IFNULL(SUM(PointsWon),0) FROM Childlevel)-"
+            "(SELECT IFNULL(SUM(PointsWon),0) FROM DailyPuzzle)");
+        if (points.ok() && points.step() == SQLITE_ROW) snap.unscoredPoints = points.integer64(0);
     }
     snap.state = e2e::readPlayerFile(file, e2e::buildPassphrase());
     return snap;
@@ -196,7 +203,8 @@ struct Round {
     int frames = 0;
     int menuFrame = 0;
     std::vector<Moment> moments;
-    int acknowledgements = 0;  // what the play here said it stored
+    std::vector<int> acknowledgementFrames;  // the frame by which each acknowledgement of the play here was made
+    int acknowledgements = 0;                // what the play here said it stored
     int boardChecks = 0;       // saved words seen on the board on entering a puzzle
 };
 
@@ -288,7 +296,16 @@ protected:
         e2e::ScriptRecorder& r = recorder();
         ViewManager* views = ViewManager::GetInstance();
         const std::size_t logStart = driver().log().size();
-        auto moment = [&](const std::string& what) { round.moments.push_back({r.frames(), what}); };
+        std::size_t scanned = logStart;
+        auto noteAcknowledgements = [&] {
+            const std::vector<engine::LogEntry> log = driver().log();
+            for (; scanned < log.size(); ++scanned)
+                if (acknowledgedIn({log[scanned].text}).count > 0) round.acknowledgementFrames.push_back(r.frames());
+        };
+        auto moment = [&](const std::string& what) {
+            noteAcknowledgements();
+            round.moments.push_back({r.frames(), what});
+        };
 
         const bool first = !fs::exists(snapshotFolder + "CDB.db");
         ASSERT_TRUE(r.waitUntil(
@@ -309,6 +326,15 @@ protected:
         round.menuFrame = r.frames();
         moment("menu");
 
+        // The rating prompt comes 1 s after some puzzles show; it is put off.
+        auto putOffRating = [&] {
+            r.wait(0.4);
+            auto* rating = static_cast<RatingPopupView*>(views->GetView(POPUP_RATING));
+            if (!rating || views->GetCurrentPopup() != rating) return;
+            moment("rating prompt");
+            ASSERT_TRUE(r.tap(rating->getLaterButton()));
+            ASSERT_TRUE(r.waitUntil([&] { return views->GetCurrentPopup() == nullptr; }, 3.0, 0.5));
+        };
         int puzzleId = -1;
         auto enterPuzzle = [&](bool checkBoard) {
             moment("Play");
@@ -322,6 +348,7 @@ protected:
             puzzleId = game()->getGameGrid()->getPuzzle().id;
             moment("puzzle " + std::to_string(puzzleId) + " shown");
             if (checkBoard) round.boardChecks += expectBoardShows(storedHere(puzzleId));
+            ASSERT_NO_FATAL_FAILURE(putOffRating());
         };
         ASSERT_NO_FATAL_FAILURE(enterPuzzle(true));
 
@@ -365,6 +392,8 @@ protected:
                     }
                 }
                 const std::string& word = words[static_cast<std::size_t>(left[static_cast<std::size_t>(s)])];
+                ASSERT_EQ(views->GetCurrentPopup(), nullptr)
+                    << "a popup over the puzzle: " << views->GetCurrentPopup()->getName();
                 moment("swipe of " + word);
                 ASSERT_TRUE(r.swipeWord(grid, word)) << "the circle cannot spell " << word;
                 moment("after " + word);
@@ -404,11 +433,12 @@ protected:
                 r.wait(2.0);
                 break;
             }
-            r.wait(0.5);
             puzzleId = game()->getGameGrid()->getPuzzle().id;
             moment("puzzle " + std::to_string(puzzleId) + " shown");
+            ASSERT_NO_FATAL_FAILURE(putOffRating());
         }
         r.wait(0.5);
+        noteAcknowledgements();
         r.quit();
         round.script = r.script();
         round.frames = r.frames();
@@ -432,6 +462,7 @@ protected:
             EXPECT_TRUE(puzzle != snap.puzzles.end() && puzzle->second.bonusWords.count(word.second))
                 << context << "lost the bonus word " << word.second << " of puzzle " << word.first;
         }
+        EXPECT_EQ(snap.unscoredPoints, 0) << context << "the points are not the sum of the solved puzzles' scores";
         for (const auto& balance : kBalances) {
             const long long stored = snap.state.value(std::string("UserData.") + balance.second);
             auto said = run.balances.find(balance.first);
@@ -460,7 +491,8 @@ TEST_P(CrashSafety, KillsAtRandomMomentsOfPlayLoseNothingStored) {
     std::printf("[crash] %s: seed %u\n", GetParam().name, baseSeed);
 
     const auto shardStart = SteadyClock::now();
-    double secondsPerFrame = -1;  // the program's wall time per frame of the script, measured on its runs
+    // The program's pace, measured on its runs: wall time before the script's first frame and per frame.
+    double startupSeconds = 0.5, secondsPerFrame = 1.0 / 60;
     int kills = 0, afterWrites = 0, rounds = 0, boardChecks = 0, journals = 0;
     bool hadFile = false;
     std::map<std::string, int> modes;
@@ -476,36 +508,56 @@ TEST_P(CrashSafety, KillsAtRandomMomentsOfPlayLoseNothingStored) {
         run.script = round.script;
         std::string mode = "none", target;
         double delay = -1;
-        if (kill && secondsPerFrame > 0) {
-            const double whole = round.frames * secondsPerFrame;
+        // The wall time at which the program made each acknowledgement, seen on its stderr; a kill may wait for
+        // the k-th one (0: none) and then `after` seconds more.
+        struct Watch {
+            SteadyClock::time_point start = SteadyClock::now();
+            std::vector<double> seen;
+            int waitFor = -1;
+            double after = 0;
+        };
+        auto watch = std::make_shared<Watch>();
+        run.killWhen = [watch](const std::string& err) {
+            const double now = std::chrono::duration<double>(SteadyClock::now() - watch->start).count();
+            for (int n = acknowledgementsIn(err); static_cast<int>(watch->seen.size()) < n;) watch->seen.push_back(now);
+            if (watch->waitFor < 0) return false;
+            if (watch->waitFor == 0) return now >= watch->after;
+            return static_cast<int>(watch->seen.size()) >= watch->waitFor &&
+                   now >= watch->seen[static_cast<std::size_t>(watch->waitFor - 1)] + watch->after;
+        };
+        if (kill) {
+            auto at = [&](int frame) { return startupSeconds + frame * secondsPerFrame; };
             const int draw = pick(100);
-            if (draw < 30) {
+            const std::vector<int>& acks = round.acknowledgementFrames;
+            if (draw < 25) {
                 mode = "any moment";
-                delay = std::uniform_real_distribution<double>(0.05, 1.05 * whole)(_rng);
-            } else if (draw < 45) {
+                watch->waitFor = 0;
+                watch->after = std::uniform_real_distribution<double>(0.05, 1.05 * at(round.frames))(_rng);
+            } else if (draw < 35) {
                 mode = "start-up";
-                delay = std::uniform_real_distribution<double>(0.05, round.menuFrame * secondsPerFrame + 0.3)(_rng);
-            } else if (draw < 75 && round.acknowledgements > 0) {
+                watch->waitFor = 0;
+                watch->after = std::uniform_real_distribution<double>(0.05, at(round.menuFrame))(_rng);
+            } else if (draw < 75 && !acks.empty()) {
                 mode = "after a write";
-                const int k = 1 + pick(round.acknowledgements);
-                const double extra = std::uniform_real_distribution<double>(0, 0.02)(_rng);
-                target = "acknowledgement " + std::to_string(k) + " + " + std::to_string(extra) + " s";
-                delay = 1.5 * whole + 2;  // the run may play out differently: a kill at the end then
-                auto seenAt = std::make_shared<SteadyClock::time_point>();
-                run.killWhen = [k, extra, seenAt](const std::string& err) {
-                    if (*seenAt == SteadyClock::time_point()) {
-                        if (acknowledgementsIn(err) < k) return false;
-                        *seenAt = SteadyClock::now();
-                    }
-                    return std::chrono::duration<double>(SteadyClock::now() - *seenAt).count() >= extra;
-                };
+                watch->waitFor = 1 + pick(static_cast<int>(acks.size()));
+                watch->after = std::uniform_real_distribution<double>(0, 0.02)(_rng);
+                target = "acknowledgement " + std::to_string(watch->waitFor);
             } else {
+                // Timed from the last acknowledgement before the moment, where there is one.
                 mode = "near a moment";
                 const Moment& m = round.moments[static_cast<std::size_t>(pick(static_cast<int>(round.moments.size())))];
                 target = m.what;
-                delay = std::max(0.02, m.frame * secondsPerFrame + std::normal_distribution<double>(0, 0.15)(_rng));
+                int before = 0;
+                while (before < static_cast<int>(acks.size()) && acks[static_cast<std::size_t>(before)] <= m.frame)
+                    ++before;
+                const double offset = before > 0 ? (m.frame - acks[static_cast<std::size_t>(before - 1)]) * secondsPerFrame
+                                                 : at(m.frame);
+                watch->waitFor = before;
+                watch->after = std::max(0.0, offset + std::normal_distribution<double>(0, 0.1)(_rng));
             }
-            run.killAfterSeconds = delay;
+            delay = watch->after;
+            // Whatever the program does differently, the kill comes by the end of the script.
+            run.killAfterSeconds = 1.5 * at(round.frames) + 2;
             ++modes[mode];
         }
         const auto start = SteadyClock::now();
@@ -515,17 +567,29 @@ TEST_P(CrashSafety, KillsAtRandomMomentsOfPlayLoseNothingStored) {
         std::ofstream(shots + "round-" + std::to_string(roundNumber) + "-log.txt") << outcome.err;
         if (!outcome.killed) {
             ASSERT_EQ(outcome.status, 0) << "round " << roundNumber << ", seed " << seed << ":\n" << outcome.err;
-            secondsPerFrame = wall / std::max(1, round.frames);
+        }
+        // The program's pace: from the first acknowledgement seen to the last one (or to the end of a whole run).
+        {
+            const std::vector<int>& acks = round.acknowledgementFrames;
+            const std::size_t seen = std::min(watch->seen.size(), acks.size());
+            if (seen > 0) {
+                const int lastFrame = outcome.killed ? acks[seen - 1] : round.frames;
+                const double lastWall = outcome.killed ? watch->seen[seen - 1] : wall;
+                if (lastFrame > acks[0] + 60) {
+                    secondsPerFrame = (lastWall - watch->seen[0]) / (lastFrame - acks[0]);
+                    startupSeconds = std::max(0.0, watch->seen[0] - acks[0] * secondsPerFrame);
+                }
+            }
         }
         const Acknowledged said = acknowledgedIn(linesOf(outcome.err));
         for (const auto& word : said.words) _savedWords.insert(word);
         for (const auto& word : said.bonusWords) _savedBonusWords.insert(word);
         const Snapshot snap = takeSnapshot(program.writable(), snapshot);
         journals += snap.journal;
-        std::printf("[crash] %s round %d (seed %u): %s%s%s, delay %.3f s of %.2f s, %s, %d of %d writes "
+        std::printf("[crash] %s round %d (seed %u): kill %s%s%s (+%.3f s), %s after %.2f s, %d of %d writes "
                     "acknowledged, %zu puzzles with progress%s\n",
-                    GetParam().name, roundNumber, seed, mode.c_str(), target.empty() ? "" : " ", target.c_str(),
-                    delay, wall, outcome.killed ? "killed" : "ended", said.count, round.acknowledgements,
+                    GetParam().name, roundNumber, seed, mode.c_str(), target.empty() ? "" : " at ", target.c_str(),
+                    delay, outcome.killed ? "killed" : "ended", wall, said.count, round.acknowledgements,
                     snap.puzzles.size(), snap.journal ? ", a rollback journal left" : "");
         std::fflush(stdout);
         if (outcome.killed) {
@@ -562,6 +626,7 @@ TEST_P(CrashSafety, KillsAtRandomMomentsOfPlayLoseNothingStored) {
     EXPECT_GE(kills, kKillsPerShard);
     // Most kills must strike a play that has stored something, not only start-ups.
     EXPECT_GE(afterWrites * 2, kills);
+    std::fflush(stdout);
     EXPECT_GT(boardChecks, 0);
 }
 
