@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 constexpr const char* kTag = "render";
 constexpr uint64_t kTextKeepFrames = 2;  // raster text not drawn for this many frames is dropped
+constexpr std::size_t kMaxWaitingDraws = 16;  // draws into one render texture that may wait
 
 SDL_Color sdlColor(const Color4B& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -48,6 +49,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Size&
     }
     SdlRenderer* raw = r.get();
     Texture2D::setDestroyObserver([raw](uint64_t id) {
+        raw->settleReadersOf(id);
+        raw->_waiting.erase(id);  // draws into it: nobody will see them
         auto it = raw->_textures.find(id);
         if (it == raw->_textures.end()) return;
         SDL_DestroyTexture(it->second);
@@ -90,6 +93,66 @@ void SdlRenderer::applyClip() {
 }
 
 void SdlRenderer::renderFrame(const DrawList& list) {
+    if (_onDemand) {
+        _kept = &list;
+        return;
+    }
+    drawFrame(list);
+}
+
+void SdlRenderer::setDrawOnDemand(bool onDemand) {
+    if (!onDemand) {
+        while (!_waiting.empty()) runWaitingDraws(_waiting.begin()->first);
+        flush();
+    }
+    _onDemand = onDemand;
+}
+
+void SdlRenderer::flush() {
+    if (!_kept) return;
+    const DrawList* list = _kept;
+    _kept = nullptr;
+    settleSourcesOf(*list);
+    drawFrame(*list);
+}
+
+bool SdlRenderer::listUses(const DrawList& list, uint64_t textureId) {
+    // Every texture of a kept list or a waiting draw is alive: one going away has them done first.
+    for (const DrawList::Command& command : list.commands())
+        if (command.texture && command.texture->getId() == textureId) return true;
+    return false;
+}
+
+void SdlRenderer::settleSourcesOf(const DrawList& list) {
+    if (_waiting.empty()) return;
+    for (const DrawList::Command& command : list.commands())
+        if (command.texture) runWaitingDraws(command.texture->getId());
+}
+
+void SdlRenderer::runWaitingDraws(uint64_t targetId) {
+    auto it = _waiting.find(targetId);
+    if (it == _waiting.end()) return;
+    std::vector<WaitingDraw> draws = std::move(it->second);
+    _waiting.erase(it);
+    for (const WaitingDraw& draw : draws) {
+        settleSourcesOf(draw.list);
+        drawIntoTexture(draw.target, draw.list, draw.clear ? &draw.clearColor : nullptr);
+    }
+}
+
+void SdlRenderer::settleReadersOf(uint64_t textureId) {
+    if (_kept && listUses(*_kept, textureId)) flush();
+    std::vector<uint64_t> readers;
+    for (const auto& entry : _waiting)
+        for (const WaitingDraw& draw : entry.second)
+            if (entry.first != textureId && listUses(draw.list, textureId)) {
+                readers.push_back(entry.first);
+                break;
+            }
+    for (uint64_t reader : readers) runWaitingDraws(reader);
+}
+
+void SdlRenderer::drawFrame(const DrawList& list) {
     ++_frameNumber;
     useTarget(_frame);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
@@ -105,6 +168,20 @@ void SdlRenderer::renderFrame(const DrawList& list) {
 }
 
 void SdlRenderer::renderToTexture(Texture2D* texture, const DrawList& list, const Color4B* clear) {
+    if (!_onDemand) {
+        drawIntoTexture(texture, list, clear);
+        return;
+    }
+    settleReadersOf(texture->getId());
+    std::vector<WaitingDraw>& draws = _waiting[texture->getId()];
+    if (clear) draws.clear();  // the clear covers whatever waited before it
+    draws.push_back({texture, list, clear != nullptr, clear ? *clear : Color4B()});
+    // A texture drawn into again and again without a clear (a trail) is drawn now and then, so waiting draws
+    // never pile up in a long run.
+    if (draws.size() >= kMaxWaitingDraws) runWaitingDraws(texture->getId());
+}
+
+void SdlRenderer::drawIntoTexture(Texture2D* texture, const DrawList& list, const Color4B* clear) {
     SDL_Texture* sdl = targetFor(texture);
     if (!sdl) return;
     Target target{sdl, texture->getPixelsWide(), texture->getPixelsHigh()};
@@ -125,6 +202,7 @@ void SdlRenderer::clearTexture(Texture2D* texture, const Color4B& color) {
 }
 
 bool SdlRenderer::readFrame(Image& out) {
+    flush();
     std::vector<uint8_t> pixels(std::size_t(_frame.width) * _frame.height * 4);
     SDL_SetRenderTarget(_renderer, _frame.texture);
     bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), _frame.width * 4) == 0;

@@ -51,20 +51,19 @@ namespace {
 using e2e::LayoutClass;
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr int kKillsPerShard = 25;
-constexpr int kMostRounds = 45;  // rounds whose run ended before its kill do not count
+constexpr int kKillsPerShard = 40;
+constexpr int kMostRounds = 70;  // rounds whose run ended before its kill do not count
 // The fixture's content ends at childlevel 28: from this one on no puzzle is finished.
 constexpr int kLastFinishedPuzzle = 24;
 
-// The shards run as separate test cases (in parallel under CTest), each on a player's folder of its own. Their
-// frames are a quarter of each layout class's sides: the same class (it goes by the aspect), the same design
-// coordinates, and a sixteenth of the pixels to draw, so that a kill comes every few seconds.
+// The shards run as separate test cases (in parallel under CTest), each on a player's folder of its own, one per
+// layout class and a second phone.
 const std::vector<LayoutClass>& shards() {
-    static const std::vector<LayoutClass> list{{"Shard1Phone", {270, 480}},
-                                               {"Shard2Tablet", {384, 512}},
-                                               {"Shard3Wide", {300, 480}},
-                                               {"Shard4Tall", {270, 585}},
-                                               {"Shard5Phone", {270, 480}}};
+    static const std::vector<LayoutClass> list{{"Shard1Phone", {1080, 1920}},
+                                               {"Shard2Tablet", {1536, 2048}},
+                                               {"Shard3Wide", {1200, 1920}},
+                                               {"Shard4Tall", {1080, 2340}},
+                                               {"Shard5Phone", {1080, 1920}}};
     return list;
 }
 
@@ -77,7 +76,7 @@ const std::pair<const char*, const char*> kBalances[] = {
 // What a run said it had stored, in the order it said it.
 struct Acknowledged {
     std::vector<std::pair<int, std::string>> words, bonusWords;  // (puzzle, word)
-    std::map<std::string, long long> balances;                    // the last value of each
+    std::map<std::string, std::vector<long long>> balances;       // the values of each, in order
     int count = 0;
 };
 
@@ -91,7 +90,7 @@ Acknowledged acknowledgedIn(const std::vector<std::string>& lines) {
             (m[1].matched ? out.bonusWords : out.words).emplace_back(std::stoi(m[3]), m[2]);
             ++out.count;
         } else if (std::regex_search(line, m, balance)) {
-            out.balances[m[1]] = std::stoll(m[2]);
+            out.balances[m[1]].push_back(std::stoll(m[2]));
             ++out.count;
         }
     }
@@ -206,7 +205,8 @@ struct Round {
     int menuFrame = 0;
     std::vector<Moment> moments;
     std::vector<int> acknowledgementFrames;  // the frame by which each acknowledgement of the play here was made
-    int acknowledgements = 0;                // what the play here said it stored
+    Acknowledged recorded;                   // what the play here said it stored
+    int acknowledgements = 0;
     int boardChecks = 0;       // saved words seen on the board on entering a puzzle
 };
 
@@ -456,11 +456,13 @@ protected:
         const std::vector<engine::LogEntry> log = driver().log();
         std::vector<std::string> lines;
         for (std::size_t i = logStart; i < log.size(); ++i) lines.push_back(log[i].text);
-        round.acknowledgements = acknowledgedIn(lines).count;
+        round.recorded = acknowledgedIn(lines);
+        round.acknowledgements = round.recorded.count;
     }
 
     // Every word and balance acknowledged so far holds in the file, and no balance changed unannounced.
-    void expectKept(const Snapshot& snap, const Acknowledged& run, const std::string& context) {
+    void expectKept(const Snapshot& snap, const Acknowledged& run, const Acknowledged& recorded,
+                    const std::string& context) {
         ASSERT_TRUE(snap.state.opened) << context << snap.error << snap.state.error;
         EXPECT_EQ(snap.state.integrity, "ok") << context;
         for (const auto& word : _savedWords) {
@@ -477,10 +479,19 @@ protected:
         for (const auto& balance : kBalances) {
             const long long stored = snap.state.value(std::string("UserData.") + balance.second);
             auto said = run.balances.find(balance.first);
-            if (said != run.balances.end()) {
-                EXPECT_EQ(stored, said->second) << context << "the last stored " << balance.first;
+            const std::size_t saidCount = said == run.balances.end() ? 0 : said->second.size();
+            // The kill may land between a write reaching the file and its line reaching the log (the process
+            // dies as the call that ends the write returns): then the file holds the change the play made next.
+            auto played = recorded.balances.find(balance.first);
+            const bool nextLanded = played != recorded.balances.end() && saidCount < played->second.size() &&
+                                    stored == played->second[saidCount];
+            if (saidCount > 0) {
+                EXPECT_TRUE(stored == said->second.back() || nextLanded)
+                    << context << balance.first << " stored " << stored << ", last said " << said->second.back();
             } else if (_balances.count(balance.first)) {
-                EXPECT_EQ(stored, _balances[balance.first]) << context << balance.first << " changed unannounced";
+                EXPECT_TRUE(stored == _balances[balance.first] || nextLanded)
+                    << context << balance.first << " changed unannounced: " << _balances[balance.first] << " to "
+                    << stored;
             }
             _balances[balance.first] = stored;
         }
@@ -564,7 +575,7 @@ TEST_P(CrashSafety, KillsAtRandomMomentsOfPlayLoseNothingStored) {
                 const double offset = before > 0 ? (m.frame - acks[static_cast<std::size_t>(before - 1)]) * secondsPerFrame
                                                  : at(m.frame);
                 watch->waitFor = before;
-                watch->after = std::max(0.0, offset + std::normal_distribution<double>(0, 0.1)(_rng));
+                watch->after = std::max(0.0, offset + std::normal_distribution<double>(0, 10 * secondsPerFrame)(_rng));
             }
             delay = watch->after;
             // Whatever the program does differently, the kill comes by the end of the script.
@@ -615,7 +626,7 @@ TEST_P(CrashSafety, KillsAtRandomMomentsOfPlayLoseNothingStored) {
             return;
         }
         hadFile = true;
-        ASSERT_NO_FATAL_FAILURE(expectKept(snap, said, context));
+        ASSERT_NO_FATAL_FAILURE(expectKept(snap, said, round.recorded, context));
     };
 
     // The first run plays out (it times the program); then every round is killed; the last run plays out again

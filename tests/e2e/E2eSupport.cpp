@@ -123,7 +123,7 @@ Outcome runProgram(const ProgramFolder& folder, const ProgramRun& run) {
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) {
         int status = 0;
-        if (run.killAfterSeconds > 0 || run.killWhen) {
+        if (run.killAfterSeconds > 0 || run.killWhen || run.watch) {
             const auto deadline = run.killAfterSeconds > 0
                                       ? std::chrono::steady_clock::now() +
                                             std::chrono::microseconds(static_cast<long long>(run.killAfterSeconds * 1e6))
@@ -135,7 +135,8 @@ Outcome runProgram(const ProgramFolder& folder, const ProgramRun& run) {
                     waitpid(pid, &status, 0);
                     break;
                 }
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                if (run.watch) run.watch(static_cast<int>(pid), errPath);
+                std::this_thread::sleep_for(std::chrono::microseconds(run.watch ? 1000 : 500));
             }
         } else {
             waitpid(pid, &status, 0);
@@ -229,6 +230,14 @@ long long PlayerState::value(const std::string& tableDotColumn) const {
     const std::size_t at = row.find("|" + key);
     if (at == std::string::npos) return -1;
     return std::atoll(row.c_str() + at + 1 + key.size());
+}
+
+std::string column(const std::string& row, const std::string& name) {
+    const std::string line = "|" + row + "|", key = "|" + name + "=";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return "?";
+    const std::size_t from = at + key.size();
+    return line.substr(from, line.find('|', from) - from);
 }
 
 std::string differences(const PlayerState& expected, const PlayerState& actual) {
@@ -342,7 +351,11 @@ bool ScriptRecorder::waitUntil(const std::function<bool()>& pred, double maxSeco
     return held;
 }
 
-void ScriptRecorder::capture(const std::string& file) { line("capture " + file); }
+void ScriptRecorder::capture(const std::string& file) {
+    line("capture " + file);
+    // The program writes the frame that follows the capture line; a touch on the same line slot would land in it.
+    wait(1.0 / 60);
+}
 
 void ScriptRecorder::quit() { line("quit"); }
 

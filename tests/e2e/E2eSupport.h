@@ -58,6 +58,8 @@ struct ProgramRun {
     // Asked with the program's stderr so far while it runs; true sends the SIGKILL at once.
     std::function<bool(const std::string& err)> killWhen;
     std::vector<std::string> extra;  // further options
+    // Called with the program's process id about every millisecond while it runs, and given its stderr so far.
+    std::function<void(int pid, const std::string& errPath)> watch;
 };
 
 struct Outcome {
@@ -84,6 +86,8 @@ struct PlayerState {
     long long value(const std::string& tableDotColumn) const;
 };
 PlayerState readPlayerFile(const std::string& path, const std::string& passphrase);
+// The value of one column in a row line of a PlayerState table ("?" when the row has no such column).
+std::string column(const std::string& row, const std::string& name);
 // The tables on which two states differ, with both rows, for a failure message; empty when equal.
 std::string differences(const PlayerState& expected, const PlayerState& actual);
 
@@ -108,7 +112,7 @@ public:
     // Steps until pred() holds (at most maxSeconds of game time), then `settle` seconds more; the script waits as
     // long. False when it never held.
     bool waitUntil(const std::function<bool()>& pred, double maxSeconds, double settle = 0.5);
-    // A capture of the next frame into the file (absolute path).
+    // A capture of the next frame into the file (absolute path); that frame is stepped before the next command.
     void capture(const std::string& file);
     void quit();
 

@@ -22,39 +22,13 @@ using e2e::LayoutClass;
 
 class FirstSublevel : public e2e::PlayTest {};
 
-// The value of one column in a row line of a PlayerState table.
-std::string column(const std::string& row, const std::string& name) {
-    const std::string line = "|" + row + "|", key = "|" + name + "=";
-    const std::size_t at = line.find(key);
-    if (at == std::string::npos) return "?";
-    const std::size_t from = at + key.size();
-    return line.substr(from, line.find('|', from) - from);
-}
-
 TEST_P(FirstSublevel, FromTheFirstStartToTheLevelMap) {
     e2e::ScriptRecorder& r = recorder();
     const std::string shots = e2e::captureFolder("first-sublevel", GetParam().name);
     ASSERT_TRUE(startAndAcceptConsent(shots));
     std::vector<std::size_t> wordCounts;
 
-    // Play on the main menu starts the stored position's puzzle.
-    ASSERT_TRUE(r.tap(menu()->getPlayMenu()->getChildren().at(0)));
-    for (int childlevel = 1; childlevel <= 4; ++childlevel) {
-        ASSERT_TRUE(r.waitUntil([&] { return puzzleShown(childlevel); }, 12.0, 0.7)) << "childlevel " << childlevel;
-        if (childlevel == 1) r.capture(shots + "puzzle-1.png");
-        wordCounts.push_back(game()->getGameGrid()->getPuzzle().words.size());
-        ASSERT_NO_FATAL_FAILURE(solveShownPuzzle());
-        if (childlevel == 1) r.capture(shots + "puzzle-1-solved.png");
-        ASSERT_TRUE(r.waitUntil([&] { return current() == VIEW_LEVEL_SUBLEVEL_COMPLETED; }, 6.0, 1.0));
-        r.capture(shots + "result-" + std::to_string(childlevel) + ".png");
-    }
-    // The last result's reward box leads to the sublevel page of the next place.
-    ASSERT_TRUE(r.waitUntil([&] { return current() == VIEW_SUBLEVEL; }, 15.0, 4.0));
-    r.capture(shots + "sublevel-page.png");
-    // Back leads to the level map.
-    r.back();
-    ASSERT_TRUE(r.waitUntil([&] { return current() == VIEW_LEVEL; }, 3.0, 1.5)) << current();
-    r.capture(shots + "level-map.png");
+    ASSERT_NO_FATAL_FAILURE(e2e::playFirstSublevel(r, shots, &wordCounts));
 
     const e2e::PlayerState expected = recordedState();
     EXPECT_EQ(expected.value("LevelInfo.Sublevel"), 2);
@@ -71,15 +45,15 @@ TEST_P(FirstSublevel, FromTheFirstStartToTheLevelMap) {
     const std::vector<std::string>& found = stored.tables.at("WordData");
     ASSERT_EQ(found.size(), 4u);
     for (std::size_t k = 0; k < found.size(); ++k) {
-        const std::string indices = column(found[k], "RevealedWords");
+        const std::string indices = e2e::column(found[k], "RevealedWords");
         EXPECT_EQ(static_cast<std::size_t>(std::count(indices.begin(), indices.end(), ',')), wordCounts[k]) << found[k];
     }
     const std::vector<std::string>& childlevels = stored.tables.at("Childlevel");
     ASSERT_GE(childlevels.size(), 4u);
     for (std::size_t k = 0; k < 4; ++k) {
-        EXPECT_EQ(column(childlevels[k], "Childlevelid"), std::to_string(k + 1));
-        EXPECT_EQ(column(childlevels[k], "Completed"), "1") << childlevels[k];
-        EXPECT_EQ(column(childlevels[k], "PointsWon"), "10") << childlevels[k];
+        EXPECT_EQ(e2e::column(childlevels[k], "Childlevelid"), std::to_string(k + 1));
+        EXPECT_EQ(e2e::column(childlevels[k], "Completed"), "1") << childlevels[k];
+        EXPECT_EQ(e2e::column(childlevels[k], "PointsWon"), "10") << childlevels[k];
     }
     expectCaptured(shots, {"consent.png", "menu.png", "puzzle-1.png", "puzzle-1-solved.png", "result-1.png",
                            "result-4.png", "sublevel-page.png", "level-map.png"});
