@@ -88,8 +88,9 @@ private:
     ~EconomyManager() override;
     static EconomyManager* ptrInstance;
 
-    bool UseItem(int& balance, Writer write, LevelCounter levelCounter, DailyCounter dailyCounter, int puzzleId);
-    bool Add(int& balance, Writer write, int amount);
+    bool UseItem(int& balance, Writer write, LevelCounter levelCounter, DailyCounter dailyCounter, int puzzleId,
+                 const char* name);
+    bool Add(int& balance, Writer write, int amount, const char* name);
 
     _UserDetails _balances;
 };

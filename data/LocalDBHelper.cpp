@@ -147,6 +147,18 @@ bool LocalDBHelper::InstallNewDB(const std::function<bool()>& fill) {
     return true;
 }
 
+bool LocalDBHelper::BeginTransaction() {
+    sqlite3* connection = nullptr;
+    return GetDBConnection(connection) && _connection.exec("BEGIN IMMEDIATE");
+}
+
+bool LocalDBHelper::CommitTransaction() {
+    if (!_connection.isOpen()) return false;
+    if (_connection.exec("COMMIT")) return true;
+    _connection.exec("ROLLBACK");
+    return false;
+}
+
 bool LocalDBHelper::DeleteLocalDB() {
     CloseDBConnection();
     if (_path.empty()) return false;

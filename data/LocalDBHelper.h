@@ -58,6 +58,10 @@ public:
     // A kill at any moment leaves the old file (or none) or the finished new one. False, the old file untouched,
     // when the template cannot be copied, fill fails or the file cannot be put in place.
     bool InstallNewDB(const std::function<bool()>& fill);
+    // The statements between the two reach the file together or not at all. Commit rolls back when the commit
+    // fails; both report false without a connection.
+    bool BeginTransaction();
+    bool CommitTransaction();
     bool DeleteLocalDB();
     bool GetDBConnection(sqlite3*& handle);
     bool CloseDBConnection();

@@ -342,7 +342,36 @@ bool LocalDBManager::getSublevelNameImage(int sublevelId, std::string& levelName
     return db()->GetSublevelNameImage(sublevelId, levelName, sublevelName, levelImage);
 }
 
+bool LocalDBManager::storeTogether(const std::function<void()>& writes) {
+    if (_together > 0) {
+        writes();
+        return true;
+    }
+    const bool open = db()->BeginTransaction();
+    ++_together;
+    writes();
+    --_together;
+    const bool stored = open && db()->CommitTransaction();
+    std::vector<std::string> lines;
+    lines.swap(_heldLines);
+    if (open && !stored) return false;
+    for (const std::string& line : lines) engine::log("%s", line.c_str());
+    return stored;
+}
+
+void LocalDBManager::acknowledge(const std::string& line) {
+    if (_together > 0)
+        _heldLines.push_back(line);
+    else
+        engine::log("%s", line.c_str());
+}
+
 bool LocalDBManager::getGameData(int childlevelId, _GameData& data) { return db()->GetGameData(childlevelId, data); }
+void LocalDBManager::parseStoredProgress(_GameData& data) {
+    if (!data.revealedLetterArrangement.empty()) LocalDBHelper::ParseRevealedLetterArrangementMap(data);
+    if (!data.revealedWords.empty()) LocalDBHelper::ParseRevealedWords(data);
+    if (!data.revealedBonusWords.empty()) LocalDBHelper::ParseRevealedBonusWords(data);
+}
 bool LocalDBManager::getWordMeaningFromId(std::string id, std::string& word, std::string& meaning) {
     return db()->GetWordMeaningFromId(id, word, meaning);
 }

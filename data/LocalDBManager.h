@@ -2,6 +2,7 @@
 // The one door to stored data for the whole game. Opens the store at start-up (template copy and first rows on
 // a first install, the upgrade chain otherwise), caches the User row, the schema version and the word maps, can
 // wipe and re-create the store, and forwards everything else to LocalDBHelper with the cached player id.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,14 @@ public:
     std::map<std::string, int>& getGuessWordsMap() { return _guessWords; }
     std::vector<_GuessBird>& getGuessBirdsMap() { return _guessBirds; }
     bool runForceDBUpgrade();
+
+    // Runs `writes` so that every write it makes reaches the file together with the others, or none does (a run
+    // killed halfway leaves none). Inside another such call it simply runs. False when they could not be stored
+    // together (the writes ran; a failed commit undid them).
+    bool storeTogether(const std::function<void()>& writes);
+    // Says on the log that something was stored: at once, or inside storeTogether once its writes are in the
+    // file (never when they were undone).
+    void acknowledge(const std::string& line);
 
     // Identity, balances and preferences.
     bool getUserDetails(_UserDetails& details);
@@ -166,6 +175,8 @@ public:
 
     // Puzzle word data.
     bool getGameData(int childlevelId, _GameData& data);
+    // Parses the record's stored progress texts (found words, revealed cells, bonus words) into its maps.
+    static void parseStoredProgress(_GameData& data);
     bool getWordMeaningFromId(std::string id, std::string& word, std::string& meaning);
     bool getWordMeaningFromWord(std::string word, std::string& meaning);
 
@@ -209,4 +220,6 @@ private:
     std::map<std::string, int> _guessWords;
     std::vector<_GuessBird> _guessBirds;
     std::string _playerFileProblem;
+    int _together = 0;                    // depth of storeTogether calls
+    std::vector<std::string> _heldLines;  // acknowledgements waiting for their commit
 };

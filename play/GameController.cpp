@@ -114,23 +114,27 @@ int GameController::ComputePointStarsWon(int& stars) {
 
 void GameController::OnGamelevelComplete(EventGamelevelCompleted* event) {
     if (!event || !model) return;
-    int stars = 0;
-    const int points = ComputePointStarsWon(stars);
-    switch (GameManager::getInstance()->GetGameMode()) {
-        case GAMEMODE_LEVEL:
+    const int mode = GameManager::getInstance()->GetGameMode();
+    if (mode != GAMEMODE_LEVEL && mode != GAMEMODE_DAILY_PUZZLE) return;
+    // The score, the points and the move on are stored together: a run ended between them would leave a score
+    // without its points, or points credited at a position that has not moved (and credited again when the
+    // puzzle is solved again).
+    LocalDBManager* store = LocalDBManager::getInstance();
+    const bool stored = store->storeTogether([&] {
+        int stars = 0;
+        const int points = ComputePointStarsWon(stars);
+        if (mode == GAMEMODE_LEVEL) {
             LevelManager::getInstance()->MoveNextSubLevel(model->GetPlayingChildlevel(), points, stars);
-            break;
-        case GAMEMODE_DAILY_PUZZLE: {
-            const _GameData& puzzle = model->getGameData();
-            DailyPuzzleManager* daily = DailyPuzzleManager::getInstance();
-            daily->ResetNewDailyPuzzle(puzzle.timekey);
-            if (!puzzle.alreadyPlayed) daily->IncrementBadge();
-            LevelManager::getInstance()->MoveToLaunchMenu(puzzle.alreadyPlayed, points, stars);
-            break;
-        }
-        default:
             return;
-    }
+        }
+        const _GameData& puzzle = model->getGameData();
+        DailyPuzzleManager* daily = DailyPuzzleManager::getInstance();
+        daily->ResetNewDailyPuzzle(puzzle.timekey);
+        if (!puzzle.alreadyPlayed) daily->IncrementBadge();
+        LevelManager::getInstance()->MoveToLaunchMenu(puzzle.alreadyPlayed, points, stars);
+    });
+    // Undone writes: the balances in memory go back to what the file holds.
+    if (!stored) EconomyManager::getInstance()->LoadData();
     ViewManager::GetInstance()->switchView(VIEW_LEVEL_SUBLEVEL_COMPLETED);
 }
 

@@ -386,7 +386,7 @@ void GameGrid::onTouchEnded(engine::Touch* touch, engine::Event*) {
         } else {
             audio->PlayBonusWord();
             AnimateBonusWordTilesToBonusVault(word);
-            CommitRevealedBonusWords();
+            CommitRevealedBonusWords(word);
         }
         ResetTileFrame(false);
     } else if (matched) {
@@ -658,13 +658,15 @@ void GameGrid::DropBonusFlights() {
     _bonusTilesInFlight = 0;
 }
 
-void GameGrid::CommitRevealedBonusWords() {
+void GameGrid::CommitRevealedBonusWords(const std::string& newWord) {
     std::string text;
     for (const auto& entry : _puzzle.foundBonusWords) {
         if (entry.second) text += entry.first + ",";
     }
     const bool daily = GameManager::getInstance()->GetGameMode() == GAMEMODE_DAILY_PUZZLE;
-    LocalDBManager::getInstance()->setRevealedBonusWords(_puzzle.id, text, daily);
+    if (!LocalDBManager::getInstance()->setRevealedBonusWords(_puzzle.id, text, daily)) return;
+    LocalDBManager::getInstance()->acknowledge("saved bonus word " + newWord + " of " +
+                                               (daily ? "daily puzzle " : "puzzle ") + std::to_string(_puzzle.id));
 }
 
 void GameGrid::CheckForAdjacentWords(float) {

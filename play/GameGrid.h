@@ -88,7 +88,8 @@ public:
     void onPlayMovedTiles(engine::Node* node);
     void AnimateBonusWordTilesToBonusVault(const std::string& word);
     void onPlayedAnimationBonusWordFound(engine::Node* node);
-    void CommitRevealedBonusWords();
+    // Writes the bonus words found so far; the newly found one is named on the log once it is stored.
+    void CommitRevealedBonusWords(const std::string& newWord);
     void CheckForAdjacentWords(float dt);
     void MovetoNextGameSubLevel(float dt);
     void LoadRevealedWords(_GameData& puzzle);

@@ -17,6 +17,12 @@ bool GameModel::LoadGameData(int childlevel, int sublevel, bool reload, bool rep
     if (reload) {
         gameData.reset();
         loaded = LocalDBManager::getInstance()->getGameData(childlevel, gameData);
+        // Solved, yet still the player's position: the run ended between the puzzle's last word and the move to
+        // the next one. It comes back with its stored words, not as a blank board that hides them.
+        if (loaded && !replay && gameData.completed != 0) {
+            gameData.completed = 0;
+            LocalDBManager::parseStoredProgress(gameData);
+        }
     }
     gameData.alreadyPlayed = replay;
     GlobalSettingManager::getInstance()->SetPlayingSublevel(sublevel);

@@ -480,7 +480,7 @@ void TileRack::OnMatchedWord(EventWordFoundInGameGrid* event) {
     }
     foundWords[index] = true;
     ++foundWordCount;
-    CommitRevealedWordsAndLetters();
+    CommitFoundWord(index);
     EvaluateNewWordFound(true);
 }
 
@@ -563,7 +563,7 @@ void TileRack::RevealWord() {
         }
         foundWords[index] = true;
         ++foundWordCount;
-        CommitRevealedWordsAndLetters();
+        CommitFoundWord(index);
         EventWordFoundInTileRack found(index);
         EventManager::FireEvent(found);
     }
@@ -682,11 +682,20 @@ std::string TileRack::BuildRevealedCellsText() const {
     return text;
 }
 
-void TileRack::CommitRevealedWordsAndLetters() {
+bool TileRack::CommitRevealedWordsAndLetters() {
     const bool daily = GameManager::getInstance()->GetGameMode() == GAMEMODE_DAILY_PUZZLE;
-    LocalDBManager::getInstance()->setRevealedWordsAndLetters(puzzle.id, BuildFoundWordsText(),
-                                                              BuildRevealedCellsText(), daily);
+    const bool stored = LocalDBManager::getInstance()->setRevealedWordsAndLetters(puzzle.id, BuildFoundWordsText(),
+                                                                                  BuildRevealedCellsText(), daily);
     if (daily) GlobalSettingManager::getInstance()->SetInvalidateDPCache(true);
+    return stored;
+}
+
+void TileRack::CommitFoundWord(int wordIndex) {
+    if (!CommitRevealedWordsAndLetters()) return;
+    // What a player found is safe from here on; the line tells a crash report how far play was kept.
+    const bool daily = GameManager::getInstance()->GetGameMode() == GAMEMODE_DAILY_PUZZLE;
+    LocalDBManager::getInstance()->acknowledge("saved word " + puzzle.words[wordIndex] + " of " +
+                                               (daily ? "daily puzzle " : "puzzle ") + std::to_string(puzzle.id));
 }
 
 void TileRack::LoadRevealedWordsAndLetters(_GameData& record) {

@@ -101,7 +101,10 @@ public:
 
     // Shared steps.
     void EvaluateNewWordFound(bool fireReset);
-    void CommitRevealedWordsAndLetters();
+    // False when the store did not take the write.
+    bool CommitRevealedWordsAndLetters();
+    // Writes the found words and cells, then says on the log that the word is stored (only once it is).
+    void CommitFoundWord(int wordIndex);
     void LoadRevealedWordsAndLetters(_GameData& record);
     void LoadRevealLetter(int row, int column, std::string letter);
 

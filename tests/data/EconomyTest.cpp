@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "core/Events.h"
 #include "core/GameManager.h"
@@ -9,6 +10,7 @@
 #include "data/EventEconomyChanged.h"
 #include "data/GrantEconomyCommand.h"
 #include "data/LocalDBManager.h"
+#include "engine/base/Log.h"
 #include "tests/data/StoreFixture.h"
 
 namespace {
@@ -200,6 +202,54 @@ TEST_F(EconomyTest, CreditsThatReachNoRowFailAndAnnounceNothing) {
     EXPECT_EQ(std::vector<int>({hints, bombs}), std::vector<int>({5, 5}));
     EXPECT_EQ(stored("Coins"), "500");
     EXPECT_EQ(used("BombsUsed", "Childlevel", "Childlevelid", 1), "0");
+}
+
+// Every balance the store took is said on the log with its new value, after the write; a write that reaches no
+// row says nothing.
+TEST_F(EconomyTest, AStoredBalanceIsAcknowledgedOnTheLogOnlyAfterItsWrite) {
+    const struct {
+        std::function<bool()> change;
+        const char* line;
+    } cases[] = {
+        {[] { return economy()->IncrementCoins(20, true); }, "stored coins 520"},
+        {[] { return economy()->UseCoins(ECONOMY_HINT, 1); }, "stored coins 420"},
+        {[] { return economy()->UseHint(1); }, "stored hints 4"},
+        {[] { return economy()->UseRocket(1); }, "stored rockets 4"},
+        {[] { return economy()->IncrementPoints(7, true); }, "stored points 7"},
+        {[] { return economy()->IncrementBookViews(2, true); }, "stored book views 2"},
+    };
+    engine::Log::Capture log;
+    for (const auto& c : cases) {
+        log.clear();
+        ASSERT_TRUE(c.change()) << c.line;
+        EXPECT_EQ(log.count(c.line), 1u) << c.line;
+        EXPECT_EQ(log.count("stored "), 1u) << c.line;
+    }
+    raw().exec("UPDATE UserData SET Guid=NULL");
+    log.clear();
+    for (const auto& c : cases) EXPECT_FALSE(c.change()) << c.line;
+    EXPECT_EQ(log.count("stored "), 0u);
+}
+
+// Writes stored together reach the file at their end, and only then are they said on the log: another
+// connection still reads the old balance while they run.
+TEST_F(EconomyTest, WritesStoredTogetherReachTheFileAndTheLogOnlyAtTheirEnd) {
+    engine::Log::Capture log;
+    std::string coinsSeenMeanwhile;
+    EXPECT_TRUE(store()->storeTogether([&] {
+        EXPECT_TRUE(economy()->IncrementCoins(20, true));
+        EXPECT_TRUE(economy()->IncrementPoints(5, true));
+        // Nested: part of the same writes.
+        EXPECT_TRUE(store()->storeTogether([] { EXPECT_TRUE(economy()->UseHint(1)); }));
+        coinsSeenMeanwhile = stored("Coins");
+        EXPECT_EQ(log.count("stored "), 0u);
+    }));
+    EXPECT_EQ(coinsSeenMeanwhile, "500");
+    EXPECT_EQ(stored("Coins"), "520");
+    EXPECT_EQ(stored("Hints"), "4");
+    EXPECT_EQ(log.count("stored coins 520"), 1u);
+    EXPECT_EQ(log.count("stored points 5"), 1u);
+    EXPECT_EQ(log.count("stored hints 4"), 1u);
 }
 
 // Stored integers are read in 64 bits and held at the 32-bit limits: a huge balance is the largest one, never a

@@ -139,15 +139,19 @@ PlayerState PlayTest::playInProgramAndCompare(const std::string& shots) {
 }
 
 bool PlayTest::restartRun() {
-    const int64_t lastFrame = driver().manualClock()->nowSeconds();
+    // The new driver's clock would start before the times the first run stored.
+    return relaunch(nullptr, driver().manualClock()->nowSeconds() + 60);
+}
+
+bool PlayTest::relaunch(const std::function<void()>& prepare, int64_t wallSeconds) {
     _recorder.reset();
     endRun();
+    if (prepare) prepare();
     makeDriver(GetParam().frame);
-    // The new driver's clock would start before the times the first run stored.
-    driver().manualClock()->set(lastFrame + 60);
-    if (!driver().launch(*_app)) return false;
+    if (wallSeconds > 0) driver().manualClock()->set(wallSeconds);
+    const bool launched = driver().launch(*_app);
     _recorder = std::make_unique<ScriptRecorder>(driver());
-    return true;
+    return launched;
 }
 
 PlayerState PlayTest::programState() const {

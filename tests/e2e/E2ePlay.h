@@ -3,6 +3,8 @@
 // then the recorded script played by the desktop program on a fresh folder of its own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -38,6 +40,9 @@ protected:
     void TearDown() override;
 
     ScriptRecorder& recorder() { return *_recorder; }
+    // Ends the game here and launches it again on this test's folders once `prepare` has put the player's files
+    // in place, the wall clock at `wallSeconds` (0 keeps the driver's); a new recorder follows the new run.
+    bool relaunch(const std::function<void()>& prepare, int64_t wallSeconds = 0);
     _viewtypes current() const;
     LaunchView* menu() const;
     GameView* game() const;

@@ -123,11 +123,13 @@ Outcome runProgram(const ProgramFolder& folder, const ProgramRun& run) {
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) {
         int status = 0;
-        if (run.killAfterSeconds > 0 || run.watch) {
-            const auto deadline = std::chrono::steady_clock::now() +
-                                  std::chrono::microseconds(static_cast<long long>(run.killAfterSeconds * 1e6));
+        if (run.killAfterSeconds > 0 || run.killWhen || run.watch) {
+            const auto deadline = run.killAfterSeconds > 0
+                                      ? std::chrono::steady_clock::now() +
+                                            std::chrono::microseconds(static_cast<long long>(run.killAfterSeconds * 1e6))
+                                      : std::chrono::steady_clock::time_point::max();
             while (waitpid(pid, &status, WNOHANG) == 0) {
-                if (run.killAfterSeconds > 0 && std::chrono::steady_clock::now() >= deadline) {
+                if (std::chrono::steady_clock::now() >= deadline || (run.killWhen && run.killWhen(readAll(errPath)))) {
                     ::kill(pid, SIGKILL);
                     outcome.killed = true;
                     waitpid(pid, &status, 0);

@@ -55,6 +55,8 @@ struct ProgramRun {
     engine::Size frame{1080, 1920};
     std::string script;              // the input script's text
     double killAfterSeconds = -1;    // > 0: SIGKILL after this much real time
+    // Asked with the program's stderr so far while it runs; true sends the SIGKILL at once.
+    std::function<bool(const std::string& err)> killWhen;
     std::vector<std::string> extra;  // further options
     // Called with the program's process id about every millisecond while it runs, and given its stderr so far.
     std::function<void(int pid, const std::string& errPath)> watch;

@@ -64,6 +64,25 @@ TEST_F(BoardProgress, SavedTextsComeBackAsFoundWordsAndShownTiles) {
     EXPECT_EQ(board->BuildFoundWordsText(), "1,");
 }
 
+// A found word (from the circle or the rocket) is said on the log as saved once the store took the board, and
+// only then: a puzzle whose row the store lacks takes no write and logs no such line.
+TEST_F(BoardProgress, AFoundWordIsAcknowledgedOnTheLogOnlyOnceItIsStored) {
+    const std::size_t from = driver().log().size();
+    load(crossPuzzle(3));
+    matchWord(1);
+    EXPECT_EQ(loggedSince(from, "saved word ACE of puzzle 3"), 1);
+    EXPECT_EQ(stored(3).revealedWords, "1,");
+    board->RevealWord();
+    EXPECT_EQ(loggedSince(from, "saved word "), 2);
+
+    const std::size_t later = driver().log().size();
+    load(crossPuzzle(99999));
+    matchWord(0);
+    board->RevealWord();
+    EXPECT_EQ(board->getFoundWordCount(), 2);
+    EXPECT_EQ(loggedSince(later, "saved word"), 0);
+}
+
 TEST_F(BoardProgress, ABoardPlayedAndReloadedFromTheStoreShowsTheSameCells) {
     const int id = 22;  // a 6 by 7 fixture puzzle on a black board
     _GameData puzzle = stored(id);

@@ -132,6 +132,27 @@ TEST_F(CircleMatchTest, ANewBonusWordFliesToTheVaultAndIsSavedOnceFoundAgainItIs
     EXPECT_TRUE(journal.take().empty());
 }
 
+// A new bonus word is said on the log as saved once the store took it, and only then: not when found again, and
+// not for a puzzle whose row the store lacks (the write fails).
+TEST_F(CircleMatchTest, ABonusWordIsAcknowledgedOnTheLogOnlyOnceItIsStored) {
+    auto saidSaved = [&](const std::string& line) {
+        int n = 0;
+        for (const engine::LogEntry& entry : driver().log()) n += entry.text == line;
+        return n;
+    };
+    play(12);  // bonus NET
+    swipeWord("NET");
+    swipeWord("NET");
+    EXPECT_EQ(saidSaved("saved bonus word NET of puzzle 12"), 1);
+
+    _GameData unstored = childlevel(12);
+    unstored.id = 99999;
+    load(unstored);
+    swipeWord("NET");
+    EXPECT_EQ(grid->GetRevealedBonusWordsCount(), 1);
+    EXPECT_EQ(saidSaved("saved bonus word NET of puzzle 99999"), 0);
+}
+
 TEST_F(CircleMatchTest, TheSavedBonusWordsAreInByteOrderNotTheOrderFound) {
     play(16);  // EAT, EAST, SEAT, TEAS; bonus ATE, SET, TEA, ...
     swipeWord("TEA");

@@ -166,4 +166,65 @@ TEST_F(GameScreenEnter, ARequestAnswerMarksStartsAndSolves) {
     controller->Callback(nullptr, key.c_str());  // no request: nothing
 }
 
+// A puzzle stored as solved, with every word found, while the stored position still names it: the run that
+// solved it ended before it moved on. At the position it comes back with its words on the board, and a swipe of
+// one of them ends it as a solved puzzle ends (result screen, its points, the position moved on); below the
+// position it is a replay and starts blank.
+struct SolvedCase {
+    const char* name;
+    int position;  // the stored childlevel; the puzzle is childlevel 2
+    bool resumed;
+};
+
+void PrintTo(const SolvedCase& c, std::ostream* out) { *out << c.name; }
+
+class SolvedPuzzle : public screentest::GameScreenTest, public ::testing::WithParamInterface<SolvedCase> {};
+
+TEST_P(SolvedPuzzle, ComesBackWithItsWordsAndEndsOnlyAtThePosition) {
+    const SolvedCase& c = GetParam();
+    LocalDBManager* store = LocalDBManager::getInstance();
+    _GameData puzzle;
+    ASSERT_TRUE(store->getGameData(2, puzzle));
+    std::string found, cells;
+    for (std::size_t i = 0; i < puzzle.words.size(); ++i) found += std::to_string(i) + ",";
+    for (const auto& row : puzzle.letterGrid)
+        for (const auto& cell : row.second)
+            if (!cell.second.empty())
+                cells += "(" + std::to_string(row.first) + "," + std::to_string(cell.first) + "," + cell.second + ")|";
+    ASSERT_TRUE(store->setRevealedWordsAndLetters(2, found, cells, false));
+    ASSERT_TRUE(store->setWordDataComplete(2));
+    ASSERT_TRUE(store->setCurrentLevelSublevel(1, 1, c.position));
+    int pointsBefore = 0;
+    ASSERT_TRUE(EconomyManager::getInstance()->GetPoints(pointsBefore));
+
+    enterLevel(1, 2);
+    ASSERT_EQ(current(), VIEW_GAME);
+    EXPECT_EQ(board()->getFoundWordCount(), c.resumed ? board()->getWordCount() : 0);
+    EXPECT_EQ(board()->getRevealedLetterCount(), c.resumed ? board()->getLetterCellCount() : 0);
+    ASSERT_TRUE(swipeWord(words().front()));
+    driver().advance(2.5);
+    int level = 0, sublevel = 0, childlevel = 0;
+    ASSERT_TRUE(store->getCurrentLevelSublevel(level, sublevel, childlevel));
+    int points = 0;
+    ASSERT_TRUE(EconomyManager::getInstance()->GetPoints(points));
+    if (c.resumed) {
+        EXPECT_EQ(current(), VIEW_LEVEL_SUBLEVEL_COMPLETED);
+        EXPECT_EQ(childlevel, 3);
+        EXPECT_EQ(points, pointsBefore + 10);
+    } else {
+        EXPECT_EQ(current(), VIEW_GAME);
+        EXPECT_TRUE(game()->IsPlaying());
+        EXPECT_EQ(childlevel, c.position);
+        EXPECT_EQ(points, pointsBefore);
+    }
+}
+
+const SolvedCase kSolvedCases[] = {
+    {"AtThePosition", 2, true},
+    {"BelowThePosition", 3, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Position, SolvedPuzzle, ::testing::ValuesIn(kSolvedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
