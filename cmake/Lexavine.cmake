@@ -31,9 +31,10 @@ function(lexavine_game_folder)
   target_sources(game PRIVATE ${srcs})
 endfunction()
 
-# A GoogleTest executable whose tests are registered with CTest, labelled by folder.
+# A GoogleTest executable whose tests are registered with CTest, labelled by folder. PROPERTIES: further test
+# properties (name value ...).
 function(lexavine_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENV;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
@@ -48,7 +49,7 @@ function(lexavine_test name)
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND}" -E env ${env})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABEL}")
+    PROPERTIES LABELS "${ARG_LABEL}" ${ARG_PROPERTIES})
 endfunction()
 
 # A Google Benchmark executable (not run by CTest).

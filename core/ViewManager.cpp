@@ -20,6 +20,7 @@
 #include "minigames/GuessWordView.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "play/BonusWordsPopupView.h"
 #include "play/BookPopupView.h"
@@ -244,6 +245,8 @@ bool ViewManager::switchView(_viewtypes type) {
     FirebaseEventsManager::LogScreenName(GetScreenName(type));
     _currentView = view;
     _currentViewType = type;
+    // One line per screen change: what a run's log shows of where the player went (tools wait for it, too).
+    engine::log("view %d shown", int(type));
     return true;
 }
 

@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 constexpr const char* kTag = "render";
 constexpr uint64_t kTextKeepFrames = 2;  // raster text not drawn for this many frames is dropped
+constexpr std::size_t kMaxWaitingDraws = 16;  // draws into one render texture that may wait
 
 SDL_Color sdlColor(const Color4B& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -48,6 +49,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Size&
     }
     SdlRenderer* raw = r.get();
     Texture2D::setDestroyObserver([raw](uint64_t id) {
+        raw->settleReadersOf(id);
+        raw->_waiting.erase(id);  // draws into it: nobody will see them
         auto it = raw->_textures.find(id);
         if (it == raw->_textures.end()) return;
         SDL_DestroyTexture(it->second);
@@ -90,6 +93,66 @@ void SdlRenderer::applyClip() {
 }
 
 void SdlRenderer::renderFrame(const DrawList& list) {
+    if (_onDemand) {
+        _kept = &list;
+        return;
+    }
+    drawFrame(list);
+}
+
+void SdlRenderer::setDrawOnDemand(bool onDemand) {
+    if (!onDemand) {
+        while (!_waiting.empty()) runWaitingDraws(_waiting.begin()->first);
+        flush();
+    }
+    _onDemand = onDemand;
+}
+
+void SdlRenderer::flush() {
+    if (!_kept) return;
+    const DrawList* list = _kept;
+    _kept = nullptr;
+    settleSourcesOf(*list);
+    drawFrame(*list);
+}
+
+bool SdlRenderer::listUses(const DrawList& list, uint64_t textureId) {
+    // Every texture of a kept list or a waiting draw is alive: one going away has them done first.
+    for (const DrawList::Command& command : list.commands())
+        if (command.texture && command.texture->getId() == textureId) return true;
+    return false;
+}
+
+void SdlRenderer::settleSourcesOf(const DrawList& list) {
+    if (_waiting.empty()) return;
+    for (const DrawList::Command& command : list.commands())
+        if (command.texture) runWaitingDraws(command.texture->getId());
+}
+
+void SdlRenderer::runWaitingDraws(uint64_t targetId) {
+    auto it = _waiting.find(targetId);
+    if (it == _waiting.end()) return;
+    std::vector<WaitingDraw> draws = std::move(it->second);
+    _waiting.erase(it);
+    for (const WaitingDraw& draw : draws) {
+        settleSourcesOf(draw.list);
+        drawIntoTexture(draw.target, draw.list, draw.clear ? &draw.clearColor : nullptr);
+    }
+}
+
+void SdlRenderer::settleReadersOf(uint64_t textureId) {
+    if (_kept && listUses(*_kept, textureId)) flush();
+    std::vector<uint64_t> readers;
+    for (const auto& entry : _waiting)
+        for (const WaitingDraw& draw : entry.second)
+            if (entry.first != textureId && listUses(draw.list, textureId)) {
+                readers.push_back(entry.first);
+                break;
+            }
+    for (uint64_t reader : readers) runWaitingDraws(reader);
+}
+
+void SdlRenderer::drawFrame(const DrawList& list) {
     ++_frameNumber;
     useTarget(_frame);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
@@ -105,6 +168,20 @@ void SdlRenderer::renderFrame(const DrawList& list) {
 }
 
 void SdlRenderer::renderToTexture(Texture2D* texture, const DrawList& list, const Color4B* clear) {
+    if (!_onDemand) {
+        drawIntoTexture(texture, list, clear);
+        return;
+    }
+    settleReadersOf(texture->getId());
+    std::vector<WaitingDraw>& draws = _waiting[texture->getId()];
+    if (clear) draws.clear();  // the clear covers whatever waited before it
+    draws.push_back({texture, list, clear != nullptr, clear ? *clear : Color4B()});
+    // A texture drawn into again and again without a clear (a trail) is drawn now and then, so waiting draws
+    // never pile up in a long run.
+    if (draws.size() >= kMaxWaitingDraws) runWaitingDraws(texture->getId());
+}
+
+void SdlRenderer::drawIntoTexture(Texture2D* texture, const DrawList& list, const Color4B* clear) {
     SDL_Texture* sdl = targetFor(texture);
     if (!sdl) return;
     Target target{sdl, texture->getPixelsWide(), texture->getPixelsHigh()};
@@ -125,6 +202,7 @@ void SdlRenderer::clearTexture(Texture2D* texture, const Color4B& color) {
 }
 
 bool SdlRenderer::readFrame(Image& out) {
+    flush();
     std::vector<uint8_t> pixels(std::size_t(_frame.width) * _frame.height * 4);
     SDL_SetRenderTarget(_renderer, _frame.texture);
     bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), _frame.width * 4) == 0;
@@ -201,7 +279,7 @@ namespace {
 
 // SDL's software rasteriser overflows on large textured triangles that are not axis-aligned (a big sprite
 // rotating while it scales crashed it). Such triangles are cut at their edge midpoints until every edge is
-// short; the cut is exact for affine mapping. Axis-aligned triangles stay whole (SDL blits them scaled).
+// short; the cut is exact for affine mapping. Axis-aligned quads do not come here (see copyRectQuad).
 constexpr float kMaxSlantedEdge = 256;
 
 bool axisAligned(const SDL_FPoint& a, const SDL_FPoint& b) {
@@ -234,6 +312,107 @@ void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c
     splitTriangle(ab, bc, ca, out, depth + 1);
 }
 
+bool samePoint(const SDL_FPoint& a, const SDL_FPoint& b) {
+    return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f;
+}
+
+bool sameColour(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Two triangles (six vertices) that tile an axis-aligned rectangle of one colour, whose texture is mapped
+// straight, mirrored or turned by quarters, are drawn as one scaled, flipped and turned copy of the texture
+// rectangle. SDL's triangle rasteriser read outside the texture on large such quads (a big picture turned a
+// quarter crashed the program); its copy is exact. planRectCopy is false for any other pair.
+struct RectCopy {
+    SDL_Rect source;
+    SDL_FRect target;
+    double angle;
+    SDL_RendererFlip flip;
+    SDL_Color colour;
+};
+
+bool planRectCopy(SDL_Texture* texture, const SDL_Vertex* v, RectCopy& plan) {
+    for (int k = 1; k < 6; ++k)
+        if (!sameColour(v[k].color, v[0].color)) return false;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int k = 1; k < 6; ++k) {
+        x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
+        y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
+    }
+    if (x1 - x0 < 1 || y1 - y0 < 1) return false;
+    // Corners top-left, top-right, bottom-left, bottom-right (target y runs down); each vertex must be one.
+    const SDL_FPoint corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+    SDL_FPoint uv[4];
+    int seen[2][4] = {{0}};
+    for (int k = 0; k < 6; ++k) {
+        int corner = -1;
+        for (int q = 0; q < 4 && corner < 0; ++q)
+            if (samePoint(v[k].position, corners[q])) corner = q;
+        if (corner < 0) return false;
+        if (seen[0][corner] + seen[1][corner] > 0 &&
+            (std::fabs(uv[corner].x - v[k].tex_coord.x) > 1e-5f || std::fabs(uv[corner].y - v[k].tex_coord.y) > 1e-5f))
+            return false;
+        uv[corner] = v[k].tex_coord;
+        ++seen[k / 3][corner];
+    }
+    // Each triangle has three different corners and both hold the two ends of a diagonal.
+    for (int t = 0; t < 2; ++t)
+        if (seen[t][0] + seen[t][1] + seen[t][2] + seen[t][3] != 3 || std::max({seen[t][0], seen[t][1], seen[t][2],
+                                                                                seen[t][3]}) != 1)
+            return false;
+    const bool diagonal03 = seen[0][0] && seen[0][3] && seen[1][0] && seen[1][3];
+    const bool diagonal12 = seen[0][1] && seen[0][2] && seen[1][1] && seen[1][2];
+    if (!diagonal03 && !diagonal12) return false;
+
+    const float u0 = std::min({uv[0].x, uv[1].x, uv[2].x, uv[3].x}), u1 = std::max({uv[0].x, uv[1].x, uv[2].x, uv[3].x});
+    const float w0 = std::min({uv[0].y, uv[1].y, uv[2].y, uv[3].y}), w1 = std::max({uv[0].y, uv[1].y, uv[2].y, uv[3].y});
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    SDL_Rect source;
+    source.x = static_cast<int>(std::lround(u0 * tw));
+    source.y = static_cast<int>(std::lround(w0 * th));
+    source.w = static_cast<int>(std::lround(u1 * tw)) - source.x;
+    source.h = static_cast<int>(std::lround(w1 * th)) - source.y;
+    if (source.w <= 0 || source.h <= 0) return false;
+
+    // The turn (clockwise, as SDL turns) and mirroring whose corners show the quad's texture coordinates.
+    const float corner[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    const float tolU = (u1 - u0) * 1e-3f + 1e-6f, tolV = (w1 - w0) * 1e-3f + 1e-6f;
+    for (int turn = 0; turn < 4; ++turn) {
+        for (int flip = 0; flip < 4; ++flip) {
+            bool fits = true;
+            for (int q = 0; q < 4 && fits; ++q) {
+                float sx = corner[q][0], sy = corner[q][1], nx = sx, ny = sy;
+                // Undo the turn: a clockwise quarter maps (x, y) to (-y, x).
+                if (turn == 1) nx = sy, ny = -sx;
+                if (turn == 2) nx = -sx, ny = -sy;
+                if (turn == 3) nx = -sy, ny = sx;
+                if (flip & 1) nx = -nx;
+                if (flip & 2) ny = -ny;
+                const float eu = u0 + (nx + 1) / 2 * (u1 - u0), ev = w0 + (ny + 1) / 2 * (w1 - w0);
+                fits = std::fabs(eu - uv[q].x) <= tolU && std::fabs(ev - uv[q].y) <= tolV;
+            }
+            if (!fits) continue;
+            const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+            const float dw = (turn % 2) ? y1 - y0 : x1 - x0, dh = (turn % 2) ? x1 - x0 : y1 - y0;
+            const SDL_FRect target{cx - dw / 2, cy - dh / 2, dw, dh};
+            const int flags = ((flip & 1) ? SDL_FLIP_HORIZONTAL : 0) | ((flip & 2) ? SDL_FLIP_VERTICAL : 0);
+            plan = {source, target, 90.0 * turn, static_cast<SDL_RendererFlip>(flags), v[0].color};
+            return true;
+        }
+    }
+    return false;
+}
+
+void drawRectCopy(SDL_Renderer* renderer, SDL_Texture* texture, const RectCopy& plan) {
+    SDL_SetTextureColorMod(texture, plan.colour.r, plan.colour.g, plan.colour.b);
+    SDL_SetTextureAlphaMod(texture, plan.colour.a);
+    SDL_RenderCopyExF(renderer, texture, &plan.source, &plan.target, plan.angle, nullptr, plan.flip);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
 void splitLargeSlantedTriangles(std::vector<SDL_Vertex>& vertices) {
     std::vector<SDL_Vertex> out;
     out.reserve(vertices.size());
@@ -249,7 +428,7 @@ void SdlRenderer::drawRange(const DrawList& list, std::size_t begin, std::size_t
     const auto& commands = list.commands();
     const auto& vertices = list.vertices();
     const auto& indices = list.indices();
-    std::vector<SDL_Vertex> mapped;
+    std::vector<SDL_Vertex> mapped, pending;
     for (std::size_t i = begin; i < end; ++i) {
         const auto& c = commands[i];
         switch (c.kind) {
@@ -267,8 +446,30 @@ void SdlRenderer::drawRange(const DrawList& list, std::size_t begin, std::size_t
                                       sdlColor(v.color),
                                       {v.texCoord.x, v.texCoord.y}});
                 }
-                if (texture) splitLargeSlantedTriangles(mapped);
-                SDL_RenderGeometry(_renderer, texture, mapped.data(), int(mapped.size()), nullptr, 0);
+                if (!texture) {
+                    SDL_RenderGeometry(_renderer, nullptr, mapped.data(), int(mapped.size()), nullptr, 0);
+                    break;
+                }
+                // Axis-aligned quads are copied, the rest goes to the triangle rasteriser, in drawing order.
+                pending.clear();
+                auto flush = [&] {
+                    if (pending.empty()) return;
+                    splitLargeSlantedTriangles(pending);
+                    SDL_RenderGeometry(_renderer, texture, pending.data(), int(pending.size()), nullptr, 0);
+                    pending.clear();
+                };
+                std::size_t q = 0;
+                for (; q + 6 <= mapped.size(); q += 6) {
+                    RectCopy plan;
+                    if (planRectCopy(texture, &mapped[q], plan)) {
+                        flush();
+                        drawRectCopy(_renderer, texture, plan);
+                    } else {
+                        pending.insert(pending.end(), mapped.begin() + q, mapped.begin() + q + 6);
+                    }
+                }
+                pending.insert(pending.end(), mapped.begin() + q, mapped.end());
+                flush();
                 break;
             }
             case DrawList::Command::Kind::Text:

@@ -28,8 +28,21 @@ public:
 
     // World (design units, y up) to frame pixels: x * scale + offset, with the NO_BORDER cut-off.
     void setView(const Size& designSize, float scale);
-    // Clears to black, draws the list into the frame and shows it in the window (if any).
+    // Clears to black, draws the list into the frame and shows it in the window (if any). When drawing on
+    // demand, only keeps the list: it is drawn when the frame's pixels are read or flush() is called.
     void renderFrame(const DrawList& list);
+
+    // On demand (offscreen runs, where only captures look at pixels) the frame's list is kept and so are draws
+    // into render textures (copied), to be done when a drawn frame needs them. A kept list must stay valid until
+    // it is drawn or dropped. Whatever waits is done before a picture it uses goes away or changes, so the
+    // pixels are those of drawing at once. Switching it off does everything that waits.
+    void setDrawOnDemand(bool onDemand);
+    // Draws the kept frame, if any.
+    void flush();
+    // Forgets the kept frame (its list is about to be rebuilt and nobody reads that frame any more).
+    void dropKeptFrame() { _kept = nullptr; }
+    // Frames drawn so far.
+    uint64_t framesDrawn() const { return _frameNumber; }
 
     void renderToTexture(Texture2D* target, const DrawList& list, const Color4B* clear) override;
     void clearTexture(Texture2D* target, const Color4B& color) override;
@@ -63,6 +76,20 @@ private:
     };
 
     SdlRenderer() = default;
+    struct WaitingDraw {
+        Texture2D* target;
+        DrawList list;
+        bool clear;
+        Color4B clearColor;
+    };
+    void drawFrame(const DrawList& list);
+    void drawIntoTexture(Texture2D* texture, const DrawList& list, const Color4B* clear);
+    static bool listUses(const DrawList& list, uint64_t textureId);
+    // Does the draws waiting for the textures the list uses (before drawing the list).
+    void settleSourcesOf(const DrawList& list);
+    void runWaitingDraws(uint64_t targetId);
+    // Before a texture changes or goes: the kept frame and waiting draws that show it are done first.
+    void settleReadersOf(uint64_t textureId);
     void drawList(const DrawList& list, const Mapping& mapping, const Target& target);
     void drawRange(const DrawList& list, std::size_t begin, std::size_t end, const Mapping& mapping,
                    const Target& target);
@@ -94,6 +121,9 @@ private:
     std::vector<PixelRect> _clipStack;  // intersected clip rects in target pixels
     int _stencilDepth = 0;
     uint64_t _frameNumber = 0;
+    bool _onDemand = false;
+    const DrawList* _kept = nullptr;  // the frame to draw when asked (on demand)
+    std::unordered_map<uint64_t, std::vector<WaitingDraw>> _waiting;  // draws into render textures, by target id
 };
 
 }  // namespace engine

@@ -21,8 +21,9 @@ bool g_decode = false;
 Texture2D::Texture2D() : _id(g_nextTextureId++) {}
 
 Texture2D::~Texture2D() {
-    dropImage();
+    // The observer may still draw this picture (a frame kept for drawing later), so it runs while it is whole.
     if (destroyObserver()) destroyObserver()(_id);
+    dropImage();
 }
 
 bool Texture2D::initWithSize(int pixelsWide, int pixelsHigh) {

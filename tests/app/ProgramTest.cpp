@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -244,6 +245,55 @@ TEST(ProgramCaptures, TheLastFrameAndEveryNthGoToFoldersMadeForThem) {
     for (const char* name : {"last.png", "every/frame_000002.png", "every/frame_000004.png"})
         EXPECT_TRUE(fs::is_regular_file(shots + "/" + name)) << name;
 }
+
+// Offscreen the program draws only the frames it writes: the last frame, written at the end however the run
+// ends, is the very frame a capture of that same step shows.
+struct LastFrameCase {
+    const char* name;
+    std::vector<std::string> args;  // "@DIR/x" is a path in the scratch folder
+    const char* script;             // empty: none
+    const char* sameAs;             // the capture in the scratch folder that shows the last frame too; empty:
+                                    // the highest-numbered one in every/
+};
+
+void PrintTo(const LastFrameCase& c, std::ostream* os) { *os << c.name; }
+
+class LastFrame : public ::testing::TestWithParam<LastFrameCase> {};
+
+TEST_P(LastFrame, IsTheFrameTheRunEndedOn) {
+    const LastFrameCase& c = GetParam();
+    Scratch scratch;
+    std::vector<std::string> args{"--offscreen", "--frame", "480x854", "--resources", resources(),
+                                  "--writable", scratch / "player", "--capture", scratch / "last.png"};
+    for (std::string a : c.args) args.push_back(a.rfind("@DIR/", 0) == 0 ? scratch / a.substr(5) : a);
+    if (*c.script) {
+        std::ofstream(scratch / "script.txt") << c.script;
+        args.insert(args.end(), {"--input-script", scratch / "script.txt"});
+    }
+    Outcome run = runProgram(scratch, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string sameAs = c.sameAs;
+    if (sameAs.empty()) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(scratch / "every", ec))
+            sameAs = std::max(sameAs, "every/" + entry.path().filename().string());
+    }
+    engine::Image last, same;
+    ASSERT_TRUE(last.initWithImageFile(scratch / "last.png")) << run.err;
+    ASSERT_TRUE(same.initWithImageFile(scratch / sameAs)) << sameAs << "\n" << run.err;
+    EXPECT_EQ(last.getWidth(), 480);
+    EXPECT_TRUE(last.getData() == same.getData()) << "last.png differs from " << sameAs;
+}
+
+const LastFrameCase kLastFrames[] = {
+    {"AfterTheFrameCount", {"--frames", "60", "--capture-every", "30", "--capture-dir", "@DIR/every"}, "",
+     "every/frame_000060.png"},
+    {"AfterAScriptQuit", {"--frames", "600", "--capture-every", "1", "--capture-dir", "@DIR/every"},
+     "wait 0.2\nquit\n", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Endings, LastFrame, ::testing::ValuesIn(kLastFrames),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgramCaptures, AScriptCaptureThatCannotBeWrittenFailsTheRun) {
     Scratch scratch;

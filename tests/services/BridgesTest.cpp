@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <functional>
 #include <thread>
 
@@ -348,6 +352,18 @@ TEST_F(Bridges, RebindingReleasesTheObjectItReplaces) {
               1);
 }
 
+// Device ids and push tokens are random version-4 UUIDs, a new one each time one is made.
+TEST_F(Bridges, MadeIdsAreDistinctVersionFourUuids) {
+    const std::regex uuid4("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::set<std::string> seen;
+    for (int i = 0; i < 64; ++i) {
+        std::string id = callStatic<std::string>("com/corvantel/desktop/Desktop", "randomId", "()Ljava/lang/String;");
+        EXPECT_TRUE(std::regex_match(id, uuid4)) << id;
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 64u);
+}
+
 TEST_F(Bridges, DeviceFactsAndTheTabletTrace) {
     std::string id = General::GetUUID();
     EXPECT_EQ(id.size(), 36u);
@@ -403,6 +419,19 @@ TEST_F(Bridges, AdsLoadAndReportShownRewardedAndClosedFromTheJavaThread) {
     AdsAdMobManager::SetAdChangeHandler(nullptr);
 }
 
+namespace {
+Notifications::NotificationItemInfo reminderItem(const std::string& identifier, const std::string& message,
+                                                 const std::string& data = "") {
+    Notifications::NotificationItemInfo reminder;
+    reminder.identifier = identifier;
+    reminder.title = reminder.secondTitle = "Lexavine";
+    reminder.message = message;
+    reminder.data = data;
+    reminder.fireTime = 1706995800;
+    return reminder;
+}
+}  // namespace
+
 TEST_F(Bridges, RemindersAreKeptAndTheLaunchingOneIsDelivered) {
     ASSERT_TRUE(Notifications::Init(Notifications::NotificationsTypes(7)));
     int absent = 0;
@@ -411,12 +440,8 @@ TEST_F(Bridges, RemindersAreKeptAndTheLaunchingOneIsDelivered) {
     Notifications::SetLaunchNotificationCallback(
         [&](Notifications::NotificationItemInfo item) { launches.push_back(item); });
 
-    Notifications::NotificationItemInfo reminder;
-    reminder.identifier = "Lexavine_Daily_Reward_3_2_2024";
-    reminder.title = reminder.secondTitle = "Lexavine";
-    reminder.message = "What does this word gallant stand for";
-    reminder.data = "314";
-    reminder.fireTime = 1706995800;
+    Notifications::NotificationItemInfo reminder =
+        reminderItem("Lexavine_Daily_Reward_3_2_2024", "What does this word gallant stand for", "314");
     Notifications::CreateNotification(reminder);
     Notifications::IsNotificationPresent(reminder.identifier);
     EXPECT_EQ(absent, 0);
@@ -443,6 +468,55 @@ TEST_F(Bridges, RemindersAreKeptAndTheLaunchingOneIsDelivered) {
     driver.step();
     EXPECT_EQ(launches.size(), 2u);
     Notifications::SetNotificationAbsentHandler(nullptr);
+    Notifications::SetLaunchNotificationCallback(nullptr);
+}
+
+// The Java side keeps the store it last read or wrote, yet a file changed by someone else (a previous run, a
+// tool) is what the next question reads.
+TEST_F(Bridges, RemindersFollowTheirFileWhenSomethingElseRewritesIt) {
+    ASSERT_TRUE(Notifications::Init(Notifications::NotificationsTypes(7)));
+    int absent = 0;
+    Notifications::SetNotificationAbsentHandler([&] { ++absent; });
+    Notifications::NotificationItemInfo reminder = reminderItem("Lexavine_Daily_Reward_5_2_2024", "kept");
+    Notifications::CreateNotification(reminder);
+    Notifications::IsNotificationPresent(reminder.identifier);
+    ASSERT_EQ(absent, 0);
+
+    const std::string file = javatest::writableDir() + "notifications.properties";
+    std::ofstream(file, std::ios::trunc) << "fire\\:Lexavine_Daily_Reward_6_2_2024=1707082200\n";
+    Notifications::IsNotificationPresent(reminder.identifier);
+    EXPECT_EQ(absent, 1);
+    Notifications::IsNotificationPresent("Lexavine_Daily_Reward_6_2_2024");
+    EXPECT_EQ(absent, 1);
+
+    std::remove(file.c_str());
+    Notifications::IsNotificationPresent("Lexavine_Daily_Reward_6_2_2024");
+    EXPECT_EQ(absent, 2);
+    Notifications::SetNotificationAbsentHandler(nullptr);
+}
+
+// Whatever characters a reminder holds, read back from its file it is what was stored.
+TEST_F(Bridges, AReminderReadBackFromItsFileIsWhatWasStored) {
+    ASSERT_TRUE(Notifications::Init(Notifications::NotificationsTypes(7)));
+    std::vector<Notifications::NotificationItemInfo> launches;
+    Notifications::SetLaunchNotificationCallback(
+        [&](Notifications::NotificationItemInfo item) { launches.push_back(item); });
+    Notifications::NotificationItemInfo reminder =
+        reminderItem(" Daily Reward=7: #1!", "caf\u00e9 \u201cword\u201d",
+                     "  lead = caf\u00e9: #1! back\\slash\ttab\r\nnext\f \U0001F600");
+    Notifications::CreateNotification(reminder);
+
+    // The same entries written again by someone else (with a comment more): the next question reads the file.
+    const std::string file = javatest::writableDir() + "notifications.properties";
+    const std::string text = javatest::readFile(file);
+    ASSERT_NE(text.find("lead"), std::string::npos);
+    std::ofstream(file, std::ios::trunc | std::ios::binary) << text << "# kept\n";
+    ASSERT_TRUE(callStatic<bool>(kNotification, "launchFromReminder", "(Ljava/lang/String;)Z", reminder.identifier));
+    EXPECT_EQ(Notifications::GetLaunchNotificationType(), Notifications::SourceLocalLaunch);
+    syncJava();
+    driver.step();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].payload, reminder.data);
     Notifications::SetLaunchNotificationCallback(nullptr);
 }
 

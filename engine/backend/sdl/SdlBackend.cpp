@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudio.h"
@@ -29,9 +30,10 @@ constexpr double kMaxDt = 0.25;
 // The view: owns the window (if any) and the renderer of the frame.
 class SdlView : public GLView {
 public:
-    static SdlView* create(const std::string& name, const Size& frame, float windowScale, bool offscreen) {
+    static SdlView* create(const std::string& name, const Size& frame, float windowScale, bool offscreen,
+                           bool keepLastFrame) {
         auto* view = new SdlView();
-        if (!view->initWithFrameSize(name, frame) || !view->open(name, windowScale, offscreen)) {
+        if (!view->initWithFrameSize(name, frame) || !view->open(name, windowScale, offscreen, keepLastFrame)) {
             view->release();
             return nullptr;
         }
@@ -46,12 +48,22 @@ public:
         _renderer->setView(getDesignResolutionSize(), getScaleX());
         _renderer->renderFrame(list);
     }
+    // Offscreen frames drawn every step again (or on demand); a window draws every frame anyway.
+    void setDrawEveryFrame(bool every) {
+        if (!_offscreen) return;
+        if (every) _renderer->flush();
+        _renderer->setDrawOnDemand(!every);
+    }
+    void end() override {
+        for (int hook : _hooks) Director::getInstance()->removeHook(hook);
+        _hooks.clear();
+    }
     SdlRenderer* renderer() const { return _renderer.get(); }
     SDL_Window* window() const { return _window; }
     float windowScale() const { return _windowScale; }
 
 private:
-    bool open(const std::string& name, float windowScale, bool offscreen) {
+    bool open(const std::string& name, float windowScale, bool offscreen, bool keepLastFrame) {
         _windowScale = windowScale;
         const Size& frame = getFrameSize();
         if (!offscreen) {
@@ -66,8 +78,23 @@ private:
         _renderer = SdlRenderer::create(_window, frame);
         if (!_renderer) return false;
         Renderer::setCurrent(_renderer.get());
+        _offscreen = offscreen;
+        if (offscreen) drawOnDemand(keepLastFrame);
         return true;
     }
+    // Offscreen nobody sees a frame unless it is captured: each is still visited (the draw list is built and
+    // the game runs the same), but drawn only when its pixels are read. A frame is read, if at all, before the
+    // next step begins or at the end, so the kept one is forgotten when a step begins.
+    void drawOnDemand(bool keepLastFrame) {
+        SdlRenderer* renderer = _renderer.get();
+        renderer->setDrawOnDemand(true);
+        Director* director = Director::getInstance();
+        _hooks.push_back(director->addFrameHook(Director::Phase::StepBegin, [renderer] { renderer->dropKeptFrame(); }));
+        // The last frame is drawn before the scene goes, so that it can still be written after the loop.
+        if (keepLastFrame) _hooks.push_back(director->addEndingHook([renderer] { renderer->flush(); }));
+    }
+    std::vector<int> _hooks;
+    bool _offscreen = false;
     SDL_Window* _window = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
     float _windowScale = 1;
@@ -169,6 +196,11 @@ bool writeFrame(const std::string& path) {
 }
 }  // namespace
 
+void SdlBackend::setDrawEveryFrame(bool every) {
+    _drawEveryFrame = every;
+    if (g_view) g_view->setDrawEveryFrame(every);
+}
+
 SdlBackend& install() {
     static auto* backend = new SdlBackend();
     Application::setBackend(backend);
@@ -194,11 +226,15 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
     std::shared_ptr<AudioBackend> player;
     if (!offscreen) player = SdlMixerAudio::open();
     AudioEngine::setBackend(player ? player : std::make_shared<RecordingAudio>());
-    TextureCache::setDecodeImages(true);
+    // A window shows every picture it loads, so it decodes them at once. Offscreen most frames are never drawn:
+    // pictures are measured from their headers and decoded when first drawn.
+    TextureCache::setDecodeImages(!offscreen);
     GLView::setDefaultFrameSize(options.frameSize);
     const float windowScale = options.windowScale;
-    GLView::setFactory([=](const std::string& name) -> GLView* {
-        g_view = SdlView::create(name, GLView::getDefaultFrameSize(), windowScale, offscreen);
+    const bool keepLastFrame = !options.capturePath.empty();
+    GLView::setFactory([this, windowScale, offscreen, keepLastFrame](const std::string& name) -> GLView* {
+        g_view = SdlView::create(name, GLView::getDefaultFrameSize(), windowScale, offscreen, keepLastFrame);
+        if (g_view && _drawEveryFrame) g_view->setDrawEveryFrame(true);
         return g_view;
     });
 
@@ -242,6 +278,7 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
         }
         director->end();
     }
+    if (g_view) _framesDrawn = g_view->renderer()->framesDrawn();
     Director::reset();  // releases the view, its renderer and window before SDL goes
     AudioEngine::setBackend(nullptr);
     g_view = nullptr;

@@ -2,6 +2,7 @@
 // The desktop backend: a non-resizable window of the frame size (optionally shown smaller), or offscreen with
 // the software renderer and no display. Mouse = touch 0, fingers = touches 1, 2, ...; Escape and AC_Back = key 6;
 // minimise / restore = background / foreground; closing the window ends the director.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,8 +17,17 @@ public:
     void setBetweenFrames(std::function<void(double dt)> callback) { _betweenFrames = std::move(callback); }
     int run(Application& app, const RunOptions& options) override;
 
+    // Offscreen a frame is drawn only when its pixels are asked for (a capture); every frame is still stepped
+    // and visited. This draws every offscreen frame, as a window does (to measure what drawing costs); it may
+    // change during a run.
+    void setDrawEveryFrame(bool every);
+    // Frames the last run drew (rasterised), captures included.
+    uint64_t framesDrawn() const { return _framesDrawn; }
+
 private:
     std::function<void(double)> _betweenFrames;
+    bool _drawEveryFrame = false;
+    uint64_t _framesDrawn = 0;
 };
 
 // Makes Application::run use an SdlBackend (kept for the process).

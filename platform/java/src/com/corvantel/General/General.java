@@ -1,7 +1,6 @@
 package com.corvantel.General;
 
 import com.corvantel.desktop.Desktop;
-import java.util.UUID;
 
 /** Device facts on desktop: a device id kept in the writable directory, the OS name and version. */
 public class General {
@@ -12,7 +11,7 @@ public class General {
 
     public String GetUUID() {
         Desktop.enter("General.GetUUID");
-        return Desktop.keptValue("device-id", () -> UUID.randomUUID().toString());
+        return Desktop.keptValue("device-id", Desktop::randomId);
     }
 
     /** "-Dlexavine.osVersion=TEXT" overrides the host's name and version. */

@@ -3,11 +3,15 @@ package com.corvantel.Notifications;
 import com.corvantel.desktop.Desktop;
 import java.io.IOException;
 import java.io.InputStream;
-import java.io.OutputStream;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.attribute.BasicFileAttributes;
+import java.util.Arrays;
+import java.util.List;
+import java.util.Objects;
 import java.util.Properties;
-import java.util.UUID;
+import java.util.TreeSet;
 
 /**
  * Notifications on desktop, kept in "notifications.properties" in the writable directory (one key per field and
@@ -20,6 +24,7 @@ import java.util.UUID;
  */
 public class AndroidNotification {
     private static final String STORE = "notifications.properties";
+    private static final String HEX = "0123456789ABCDEF";
     private static final String WORD_NOTIFICATION = "eventWordNotify";
     private static final String[] FIELDS = {"title", "message", "subtitle", "data", "fire", "flag"};
 
@@ -42,7 +47,7 @@ public class AndroidNotification {
     public boolean Init() {
         Desktop.enter("AndroidNotification.Init");
         String given = System.getProperty("lexavine.push.token");
-        String token = given != null ? given : Desktop.keptValue("push-token", () -> UUID.randomUUID().toString());
+        String token = given != null ? given : Desktop.keptValue("push-token", Desktop::randomId);
         Desktop.later(Desktop.longProperty("lexavine.push.tokenDelayMs", 100), () -> {
             OnRegister();
             SetRemoteNotificationToken(token);
@@ -50,25 +55,86 @@ public class AndroidNotification {
         return true;
     }
 
+    // The store as last read or written and the file's state then, so that a call re-reads the file only when
+    // something else changed it (a first start stores tens of reminders in a row).
+    private static Path cachedFile;
+    private static Properties cached;
+    private static List<Object> cachedStamp;
+
+    private static List<Object> stamp(Path file) throws IOException {
+        if (!Files.isRegularFile(file)) return null;
+        BasicFileAttributes a = Files.readAttributes(file, BasicFileAttributes.class);
+        return Arrays.asList(a.lastModifiedTime(), a.size(), a.fileKey());
+    }
+
     private static synchronized Properties load() {
         Properties store = new Properties();
         try {
             Path file = Desktop.writableFile(STORE);
-            if (Files.isRegularFile(file)) {
+            List<Object> now = stamp(file);
+            if (cached != null && file.equals(cachedFile) && Objects.equals(now, cachedStamp)) return cached;
+            if (now != null) {
                 try (InputStream in = Files.newInputStream(file)) {
                     store.load(in);
                 }
             }
+            cachedFile = file;
+            cached = store;
+            cachedStamp = now;
         } catch (IOException e) {
+            cached = null;
             System.err.println("lexavine-java: notifications not read: " + e.getMessage());
         }
         return store;
     }
 
+    // The store in the properties file format, keys sorted: what Properties.store writes, less its date line
+    // (whose calendar start alone costs a fresh VM tens of milliseconds).
+    private static String text(Properties store) {
+        StringBuilder out = new StringBuilder("#Lexavine notifications\n");
+        for (String key : new TreeSet<>(store.stringPropertyNames())) {
+            escape(out, key, true);
+            out.append('=');
+            escape(out, store.getProperty(key), false);
+            out.append('\n');
+        }
+        return out.toString();
+    }
+
+    private static void escape(StringBuilder out, String text, boolean key) {
+        for (int i = 0; i < text.length(); i++) {
+            char c = text.charAt(i);
+            switch (c) {
+                case '\\': out.append("\\\\"); break;
+                case '\t': out.append("\\t"); break;
+                case '\n': out.append("\\n"); break;
+                case '\r': out.append("\\r"); break;
+                case '\f': out.append("\\f"); break;
+                case '=': case ':': case '#': case '!': out.append('\\').append(c); break;
+                case ' ':
+                    if (key || i == 0) out.append('\\');
+                    out.append(c);
+                    break;
+                default:
+                    if (c >= 0x20 && c <= 0x7e) {
+                        out.append(c);
+                    } else {
+                        out.append("\\u");
+                        for (int shift = 12; shift >= 0; shift -= 4) out.append(HEX.charAt((c >> shift) & 15));
+                    }
+            }
+        }
+    }
+
     private static synchronized void save(Properties store) {
-        try (OutputStream out = Files.newOutputStream(Desktop.writableFile(STORE))) {
-            store.store(out, "Lexavine notifications");
+        try {
+            Path file = Desktop.writableFile(STORE);
+            Files.write(file, text(store).getBytes(StandardCharsets.ISO_8859_1));
+            cachedFile = file;
+            cached = store;
+            cachedStamp = stamp(file);
         } catch (IOException e) {
+            cached = null;
             System.err.println("lexavine-java: notifications not written: " + e.getMessage());
         }
     }

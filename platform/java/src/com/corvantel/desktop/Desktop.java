@@ -1,6 +1,7 @@
 package com.corvantel.desktop;
 
 import java.io.IOException;
+import java.io.InputStream;
 import java.lang.ref.WeakReference;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -11,6 +12,7 @@ import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.UUID;
 import java.util.concurrent.Delayed;
 import java.util.concurrent.ScheduledThreadPoolExecutor;
 import java.util.concurrent.TimeUnit;
@@ -50,6 +52,26 @@ public final class Desktop {
     public static void appendLine(Path file, String line) throws IOException {
         Files.write(file, (line + "\n").getBytes(StandardCharsets.UTF_8), StandardOpenOption.CREATE,
                 StandardOpenOption.APPEND);
+    }
+
+    /**
+     * A random (version 4) UUID read from the system's random source: the same randomness as UUID.randomUUID,
+     * without starting a SecureRandom (tens of milliseconds on a fresh VM, and a first start makes two ids).
+     */
+    public static String randomId() {
+        byte[] b = new byte[16];
+        try (InputStream in = Files.newInputStream(Paths.get("/dev/urandom"))) {
+            if (in.readNBytes(b, 0, b.length) != b.length) return UUID.randomUUID().toString();
+        } catch (IOException e) {
+            return UUID.randomUUID().toString();
+        }
+        b[6] = (byte) ((b[6] & 0x0f) | 0x40);  // version 4
+        b[8] = (byte) ((b[8] & 0x3f) | 0x80);  // IETF variant
+        long high = 0;
+        long low = 0;
+        for (int i = 0; i < 8; i++) high = (high << 8) | (b[i] & 0xff);
+        for (int i = 8; i < 16; i++) low = (low << 8) | (b[i] & 0xff);
+        return new UUID(high, low).toString();
     }
 
     /** Reads a small text file kept in the writable directory, or makes it with the given value. */
