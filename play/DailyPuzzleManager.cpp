@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
-#include <rapidjson/document.h>
-
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/GlobalSettingManager.h"
 #include "data/LocalDBManager.h"
 #include "data/StoredNumber.h"
 #include "engine/base/Clock.h"
+#include "server/ServerJson.h"
 
 DailyPuzzleManager* DailyPuzzleManager::ptrInstance = nullptr;
 

@@ -25,7 +25,8 @@ inline bool Parse(const std::string& text, rapidjson::Document& document) {
     return Parse(text.data(), text.size(), document);
 }
 
-// The value as compact JSON text (no blanks between tokens).
+// The value as compact JSON text (no blanks between tokens); a number JSON cannot hold (infinite, not a number) is
+// written as null.
 std::string Write(const rapidjson::Value& value);
 
 // The member of that exact name (the first of several), or null when the value is no object or lacks it.

@@ -2,13 +2,12 @@
 // the server's daily-puzzle answer.
 #include <gtest/gtest.h>
 
-#include <rapidjson/document.h>
-
 #include <string>
 
 #include "core/Events.h"
 #include "data/LocalDBManager.h"
 #include "play/DailyPuzzleManager.h"
+#include "server/ServerJson.h"
 #include "tests/core/ManagerTestSupport.h"
 
 namespace {
@@ -162,8 +161,7 @@ class RejectedAnswer : public DailyPuzzleTest, public ::testing::WithParamInterf
 
 TEST_P(RejectedAnswer, IsNeitherStoredNorHeld) {
     rapidjson::Document document;
-    document.Parse(GetParam().text.c_str());
-    ASSERT_FALSE(document.HasParseError());
+    ASSERT_TRUE(serverjson::Parse(GetParam().text, document));
     gametest::EventCounter<EventDailyPuzzleAvailable> available;
     const std::string held = daily->GetDateKey();
     _GameData record;
@@ -196,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DailyPuzzleTest, AnAcceptedAnswerIsStoredHeldAndAnnounced) {
     rapidjson::Document document;
-    document.Parse(answer("listofbonuswords", "null").c_str());
+    ASSERT_TRUE(serverjson::Parse(answer("listofbonuswords", "null"), document));
     _GameData record;
     ASSERT_TRUE(DailyPuzzleManager::ReadDailyPuzzleAnswer(document, record));
     EXPECT_EQ(record.puzzleIdText, "9001");
