@@ -3,7 +3,6 @@
 // input script are written before the program ends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,10 +17,10 @@
 #include <vector>
 
 #include "engine/render/Image.h"
+#include "tests/support/ProgramSpawn.h"
 
 namespace fs = std::filesystem;
 
-extern char** environ;
 
 namespace {
 
@@ -71,27 +70,14 @@ std::string resources() {
 Outcome runProgram(const Scratch& scratch, const std::vector<std::string>& args) {
     std::vector<std::string> all{LEXAVINE_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
     const std::string outPath = scratch / "stdout.txt", errPath = scratch / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    // The program must carry its own leak suppressions in a sanitizer build: the tests' are not passed on.
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0) env.push_back(*e);
-    env.push_back(nullptr);
     Outcome run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) {
+    const pid_t pid = programspawn::start(all, outPath, errPath);
+    if (pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.status = programspawn::exitStatus(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
     run.out = readAll(outPath);
     run.err = readAll(errPath);
     return run;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,10 +22,10 @@
 #include "sqldb/Database.h"
 #include "tests/core/LayoutCheck.h"
 #include "tests/play/CircleTestSupport.h"
+#include "tests/support/ProgramSpawn.h"
 
 namespace fs = std::filesystem;
 
-extern char** environ;
 
 namespace e2e {
 
@@ -106,22 +105,10 @@ Outcome runProgram(const ProgramFolder& folder, const ProgramRun& run) {
                                  "--writable",      folder.writable(),
                                  "--input-script",  scriptPath};
     all.insert(all.end(), run.extra.begin(), run.extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
     const std::string outPath = folder.root() + "/stdout.txt", errPath = folder.root() + "/stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    // The program carries its own leak suppressions in a sanitizer build; the tests' are not passed on.
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0) env.push_back(*e);
-    env.push_back(nullptr);
     Outcome outcome;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) {
+    const pid_t pid = programspawn::start(all, outPath, errPath);
+    if (pid > 0) {
         int status = 0;
         if (run.killAfterSeconds > 0 || run.killWhen || run.watch) {
             const auto deadline = run.killAfterSeconds > 0
@@ -141,11 +128,10 @@ Outcome runProgram(const ProgramFolder& folder, const ProgramRun& run) {
         } else {
             waitpid(pid, &status, 0);
         }
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        outcome.status = programspawn::exitStatus(status);
         // Ended on its own just before the kill.
         if (outcome.killed && WIFEXITED(status)) outcome.killed = false;
     }
-    posix_spawn_file_actions_destroy(&actions);
     outcome.out = readAll(outPath);
     outcome.err = readAll(errPath);
     return outcome;
