@@ -115,8 +115,18 @@ Outcome runProgram(const ProgramFolder& folder, const ProgramRun& run) {
                                       ? std::chrono::steady_clock::now() +
                                             std::chrono::microseconds(static_cast<long long>(run.killAfterSeconds * 1e6))
                                       : std::chrono::steady_clock::time_point::max();
+            // The log so far, read on from where the last poll stopped rather than from the start each time.
+            std::ifstream errors(errPath, std::ios::binary);
+            std::string log;
+            auto readOn = [&]() -> const std::string& {
+                if (!errors.is_open()) errors.open(errPath, std::ios::binary);
+                char chunk[4096];
+                errors.clear();
+                while (errors.read(chunk, sizeof chunk) || errors.gcount() > 0) log.append(chunk, errors.gcount());
+                return log;
+            };
             while (waitpid(pid, &status, WNOHANG) == 0) {
-                if (std::chrono::steady_clock::now() >= deadline || (run.killWhen && run.killWhen(readAll(errPath)))) {
+                if (std::chrono::steady_clock::now() >= deadline || (run.killWhen && run.killWhen(readOn()))) {
                     ::kill(pid, SIGKILL);
                     outcome.killed = true;
                     waitpid(pid, &status, 0);
