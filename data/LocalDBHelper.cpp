@@ -159,6 +159,8 @@ bool LocalDBHelper::CommitTransaction() {
     return false;
 }
 
+bool LocalDBHelper::RollbackTransaction() { return _connection.isOpen() && _connection.exec("ROLLBACK"); }
+
 bool LocalDBHelper::DeleteLocalDB() {
     CloseDBConnection();
     if (_path.empty()) return false;

@@ -62,6 +62,7 @@ public:
     // fails; both report false without a connection.
     bool BeginTransaction();
     bool CommitTransaction();
+    bool RollbackTransaction();
     bool DeleteLocalDB();
     bool GetDBConnection(sqlite3*& handle);
     bool CloseDBConnection();
@@ -125,6 +126,7 @@ public:
     bool GetUserCommandFromDB(std::map<int, _UserGlobalCommand>& commands);
     bool CheckUserCommandExist(int id);
     bool InsertUserCommand(const _UserGlobalCommand& command);
+    // False when the command has no row.
     bool SetUserCommandComplete(const _UserGlobalCommand& command);
     bool GetGlobalCommandFromDB(std::map<int, _UserGlobalCommand>& commands);
     bool CheckGlobalCommandExist(int id);
@@ -146,6 +148,7 @@ public:
     // --- Quests ---
     bool AddInitQuests(const std::string& date);
     bool GetAllQuests(std::map<int, _QuestData>& quests);
+    // Every quest of the map into its row, a row the table lacks inserted; false when one was not stored.
     bool SaveAllQuests(const std::map<int, _QuestData>& quests);
     // The ids come as a text of decimal ids separated by ",".
     bool ResetDailyQuests(const std::string& ids, const std::string& date);
@@ -213,7 +216,9 @@ public:
     bool SetCurrentLevel(int level);
     bool SetCurrentLevelSublevel(int level, int sublevel, int childlevel);
     bool SetAllCurrentLevelSublevelUpdates(int level, int sublevel, int childlevel);
-    // An empty list leaves the position unchanged and reports false.
+    // Writes each record into its childlevel's row, then moves the position behind the last record. An empty
+    // list, a record whose childlevel has no row (the records after it are not written) or a position outside
+    // the level tree leave the position unchanged and report false.
     bool SetLevelSublevelDetails(const std::vector<_SublevelDBData>& records);
     bool SetChildlevelDetails(const std::vector<_ChildlevelData>& childlevels);
 

@@ -106,9 +106,11 @@ bool LocalDBHelper::SaveAllQuests(const std::map<int, _QuestData>& quests) {
     std::vector<DBStatement> updates;
     for (const auto& entry : quests) {
         const _QuestData& q = entry.second;
-        updates.push_back({"UPDATE Quest SET questtype=?,actiontype=?,target=?,progress=?,date=?,lastdate=?,"
-                           "iteration=? WHERE Id=?",
-                           {q.questtype, q.actiontype, q.target, q.progress, q.date, q.lastdate, q.iteration, q.Id}});
+        // A row the table lacks (a wiped file holds none) is inserted: a restored quest is never dropped.
+        updates.push_back({"INSERT OR REPLACE INTO Quest (Id,questtype,actiontype,target,progress,date,lastdate,"
+                           "iteration) VALUES (?,?,?,?,?,?,?,?)",
+                           {q.Id, q.questtype, q.actiontype, q.target, q.progress, q.date, q.lastdate, q.iteration},
+                           true});
     }
     return UpdateDBData(updates);
 }

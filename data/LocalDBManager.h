@@ -22,7 +22,10 @@ public:
 
     bool Initialize();
     bool InitializeLocalDB();
-    void ReInitialize();
+    // Wipes the player: a fresh file (keeping the push token and the rating state) replaces the old one. A given
+    // `restore` writes into the fresh file before it replaces the old one; when it reports false, or the fresh
+    // file cannot be made, the old file stays the player's. True when the fresh file replaced the old one.
+    bool ReInitialize(const std::function<bool()>& restore = {});
     bool getDBData();
     bool IsFirstInstall() const { return firstInstall; }
     // True when this run's start found a player's file that does not open or decrypt: it is kept unchanged and
@@ -56,6 +59,9 @@ public:
     // Says on the log that something was stored: at once, or inside storeTogether once its writes are in the
     // file (never when they were undone).
     void acknowledge(const std::string& line);
+    // As storeTogether, and when `writes` reports false nothing of what it wrote stays (inside another such call
+    // the outer one decides). True when every write was stored.
+    bool storeAllOrNothing(const std::function<bool()>& writes);
 
     // Identity, balances and preferences.
     bool getUserDetails(_UserDetails& details);

@@ -205,7 +205,35 @@ TEST_F(SchedulesQuestsTest, ServerCommandsRunOnce) {
         std::map<int, _UserGlobalCommand> left;
         EXPECT_FALSE((store()->*t.pending)(left));
         EXPECT_TRUE((store()->*t.exists)(41));
+        _UserGlobalCommand unstored = command;
+        unstored.cmdId = 42;
+        EXPECT_FALSE((store()->*t.complete)(unstored)) << "a command without a row is not done";
+        EXPECT_FALSE((store()->*t.exists)(42));
     }
+}
+
+// A wiped file has no quest rows: saving a restored set stores each quest whole, the rows it lacks inserted and
+// the others kept.
+TEST_F(SchedulesQuestsTest, SavingQuestsIntoATableWithoutTheirRowsStoresThem) {
+    ASSERT_TRUE(store()->addInitQuests(""));
+    raw().exec("DELETE FROM Quest WHERE Id<>16");
+    std::map<int, _QuestData> restored;
+    for (int id : {1, 3}) {
+        _QuestData& q = restored[id];
+        q.Id = id;
+        q.questtype = id == 1 ? 1 : 2;
+        q.actiontype = id == 1 ? 1 : 14;
+        q.target = 20;
+        q.progress = 7;
+        q.date = "2-3-2026";
+        q.lastdate = id == 3 ? "1-3-2026" : "";
+        q.iteration = 2;
+    }
+    ASSERT_TRUE(store()->saveAllQuests(restored));
+    EXPECT_EQ(quest(1), "1,1,20,7,2-3-2026,,2");
+    EXPECT_EQ(quest(3), "2,14,20,7,2-3-2026,1-3-2026,2");
+    EXPECT_EQ(quest(16), "2,13,15,0,,,1");
+    EXPECT_EQ(raw().value("SELECT count(*) FROM Quest"), "3");
 }
 
 TEST_F(SchedulesQuestsTest, ReplacementWordsOfASublevel) {
