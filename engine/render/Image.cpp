@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/base/Log.h"
+#include "engine/render/ImageDecode.h"
 
 namespace engine {
 namespace {
@@ -65,11 +66,11 @@ bool readImageHeader(const unsigned char* bytes, std::size_t size, ImageHeader& 
     return readPngHeader(bytes, size, header) || readJpegHeader(bytes, size, header);
 }
 
-bool Image::initWithImageData(const unsigned char* bytes, std::size_t size, const std::string& name) {
+SDL_Surface* decodePictureToSurface(const unsigned char* bytes, std::size_t size, const std::string& name) {
     ImageHeader header;
     if (!readImageHeader(bytes, size, header)) {
         logWithTag(LogLevel::Error, "image", "not a PNG or JPEG picture: %s", name.c_str());
-        return false;
+        return nullptr;
     }
     // Only the decoder of the format the header names: the library's own detection would hand a body of
     // another kind (SVG text behind a JPEG header, say) to that kind's decoder.
@@ -79,13 +80,23 @@ bool Image::initWithImageData(const unsigned char* bytes, std::size_t size, cons
         loaded = header.format == ImageFormat::PNG ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
         SDL_RWclose(rw);
     }
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
+    // Most sheets decode as RGBA already; only other layouts pay for a converted second copy.
+    SDL_Surface* rgba = loaded;
+    if (loaded && loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba || rgba->w != header.width || rgba->h != header.height) {
         logWithTag(LogLevel::Error, "image", "cannot decode picture %s: %s", name.c_str(), SDL_GetError());
         if (rgba) SDL_FreeSurface(rgba);
-        return false;
+        return nullptr;
     }
+    return rgba;
+}
+
+bool Image::initWithImageData(const unsigned char* bytes, std::size_t size, const std::string& name) {
+    SDL_Surface* rgba = decodePictureToSurface(bytes, size, name);
+    if (!rgba) return false;
     _width = rgba->w;
     _height = rgba->h;
     _pixels.resize(std::size_t(_width) * _height * 4);

@@ -8,7 +8,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/FontCache.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageDecode.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -51,6 +53,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Size&
     Texture2D::setDestroyObserver([raw](uint64_t id) {
         raw->settleReadersOf(id);
         raw->_waiting.erase(id);  // draws into it: nobody will see them
+        raw->_pictures.erase(id);
         auto it = raw->_textures.find(id);
         if (it == raw->_textures.end()) return;
         SDL_DestroyTexture(it->second);
@@ -93,6 +96,8 @@ void SdlRenderer::applyClip() {
 }
 
 void SdlRenderer::renderFrame(const DrawList& list) {
+    ++_listNumber;
+    releaseUnusedPictures();
     if (_onDemand) {
         _kept = &list;
         return;
@@ -212,22 +217,59 @@ bool SdlRenderer::readFrame(Image& out) {
 
 SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
     auto it = _textures.find(texture->getId());
-    if (it != _textures.end()) return it->second;
-    Image* image = texture->getImage();
-    Image decoded;
-    if (!image && !texture->getPath().empty() && decoded.initWithImageFile(texture->getPath())) image = &decoded;
-    if (!image) return targetFor(texture);  // a render texture, or pixels never known: starts transparent
-    SDL_Texture* sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                         image->getWidth(), image->getHeight());
+    if (it != _textures.end()) {
+        auto picture = _pictures.find(texture->getId());
+        if (picture != _pictures.end()) picture->second = _listNumber;
+        return it->second;
+    }
+    SDL_Texture* sdl = nullptr;
+    if (Image* image = texture->getImage()) {
+        sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->getWidth(),
+                                image->getHeight());
+        if (sdl) SDL_UpdateTexture(sdl, nullptr, image->getData().data(), image->getWidth() * 4);
+        // Its pixels exist nowhere else: this copy stays as long as the texture does.
+        if (sdl) texture->dropImage();
+    } else if (!texture->getPath().empty()) {
+        std::vector<unsigned char> bytes;
+        SDL_Surface* decoded = FileUtils::getInstance()->readFile(texture->getPath(), bytes)
+                                   ? decodePictureToSurface(bytes.data(), bytes.size(), texture->getPath())
+                                   : nullptr;
+        if (!decoded) return nullptr;  // logged; drawn as nothing
+        std::vector<unsigned char>().swap(bytes);
+        sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, decoded->w, decoded->h);
+        if (sdl) {
+            SDL_LockSurface(decoded);
+            SDL_UpdateTexture(sdl, nullptr, decoded->pixels, decoded->pitch);
+            SDL_UnlockSurface(decoded);
+            _pictures[texture->getId()] = _listNumber;
+        }
+        SDL_FreeSurface(decoded);  // the device copy is the only one kept
+    } else {
+        return targetFor(texture);  // a render texture, or pixels never known: starts transparent
+    }
     if (!sdl) {
         logWithTag(LogLevel::Error, kTag, "cannot upload %s: %s", texture->getPath().c_str(), SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(sdl, nullptr, image->getData().data(), image->getWidth() * 4);
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    texture->dropImage();  // the device copy is the only one needed from now on
     _textures[texture->getId()] = sdl;
     return sdl;
+}
+
+void SdlRenderer::releaseUnusedPictures() {
+    for (auto it = _pictures.begin(); it != _pictures.end();) {
+        if (_listNumber - it->second <= kKeepPictureFrames) {
+            ++it;
+            continue;
+        }
+        // A kept frame or a waiting draw that shows it is still drawn from the file: it is decoded again then.
+        auto device = _textures.find(it->first);
+        if (device != _textures.end()) {
+            SDL_DestroyTexture(device->second);
+            _textures.erase(device);
+        }
+        it = _pictures.erase(it);
+    }
 }
 
 SDL_Texture* SdlRenderer::targetFor(Texture2D* texture) {

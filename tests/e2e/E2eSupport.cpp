@@ -99,11 +99,12 @@ ProgramFolder::~ProgramFolder() {
 Outcome runProgram(const ProgramFolder& folder, const ProgramRun& run) {
     const std::string scriptPath = folder.root() + "/script.txt";
     std::ofstream(scriptPath) << run.script;
-    std::vector<std::string> all{LEXAVINE_PROGRAM,  "--offscreen", "--fixed-dt",
+    std::vector<std::string> all{LEXAVINE_PROGRAM,  "--fixed-dt",
                                  "--frame",         frameText(run.frame),
                                  "--resources",     folder.resources(),
                                  "--writable",      folder.writable(),
                                  "--input-script",  scriptPath};
+    if (!run.window) all.insert(all.begin() + 1, "--offscreen");
     all.insert(all.end(), run.extra.begin(), run.extra.end());
     const std::string outPath = folder.root() + "/stdout.txt", errPath = folder.root() + "/stderr.txt";
     Outcome outcome;

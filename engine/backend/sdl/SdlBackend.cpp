@@ -226,9 +226,6 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
     std::shared_ptr<AudioBackend> player;
     if (!offscreen) player = SdlMixerAudio::open();
     AudioEngine::setBackend(player ? player : std::make_shared<RecordingAudio>());
-    // A window shows every picture it loads, so it decodes them at once. Offscreen most frames are never drawn:
-    // pictures are measured from their headers and decoded when first drawn.
-    TextureCache::setDecodeImages(!offscreen);
     GLView::setDefaultFrameSize(options.frameSize);
     const float windowScale = options.windowScale;
     const bool keepLastFrame = !options.capturePath.empty();
@@ -283,7 +280,6 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
     AudioEngine::setBackend(nullptr);
     g_view = nullptr;
     Renderer::setCurrent(nullptr);
-    TextureCache::setDecodeImages(false);
     GLView::setFactory(nullptr);
     SDL_Quit();
     return status;
