@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "core/BaseView.h"
 #include "core/GameApplication.h"
+#include "core/ViewManager.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Director.h"
 #include "engine/render/Capture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "services/ConsentPopupView.h"
 
 namespace capturetool {
 
@@ -27,6 +30,25 @@ inline engine::Node* addStepsNode() {
     return steps;
 }
 
+// App as a player who has answered the first-install notice: the notice that the menu opens on a fresh folder is
+// answered with OK as soon as it shows, so the pictures show the screens and not the notice. Only that first
+// notice is answered; one the program opens itself later stays.
+template <class App>
+class AnsweredApplication : public App {
+public:
+    bool applicationDidFinishLaunching() override {
+        if (!App::applicationDidFinishLaunching()) return false;
+        engine::Node* watcher = addStepsNode();
+        watcher->schedule([watcher](float) {
+            auto* notice = dynamic_cast<ConsentPopupView*>(ViewManager::GetInstance()->GetCurrentPopup());
+            if (!notice) return;
+            notice->menuCallbackEmail(nullptr);
+            watcher->unschedule("consent");
+        }, "consent");
+        return true;
+    }
+};
+
 template <class App>
 int runCapture(int argc, char** argv, const char* program, const char* resources) {
     engine::RunOptions options;
@@ -37,7 +59,7 @@ int runCapture(int argc, char** argv, const char* program, const char* resources
     }
     if (options.resourceRoot.empty()) options.resourceRoot = resources;
     engine::sdl::install();
-    App app;
+    AnsweredApplication<App> app;
     return app.run(options);
 }
 

@@ -6,26 +6,19 @@
 
 #include "core/GameApplication.h"
 #include "core/ViewManager.h"
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Director.h"
-#include "engine/render/Capture.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
+#include "tests/core/capture/CaptureSupport.h"
 
 namespace {
 
-void capture(const char* file) {
-    engine::utils::captureScreen(
-        [](bool ok, const std::string& path) { std::printf("%s %s\n", ok ? "wrote" : "failed", path.c_str()); },
-        file);
-}
+using capturetool::capture;
 
 class CaptureApplication : public GameApplication {
 public:
     bool applicationDidFinishLaunching() override {
         if (!GameApplication::applicationDidFinishLaunching()) return false;
-        engine::Node* steps = engine::Node::create();
-        engine::Director::getInstance()->getRunningScene()->addChild(steps);
+        engine::Node* steps = capturetool::addStepsNode();
         steps->scheduleOnce([](float) { ViewManager::GetInstance()->switchView(VIEW_GUESS_WORD); }, 2.0f, "word");
         steps->scheduleOnce([](float) { capture("guessword.png"); }, 2.5f, "word capture");
         steps->scheduleOnce([](float) { ViewManager::GetInstance()->switchView(VIEW_GUESS_BIRD); }, 3.0f, "bird");
@@ -39,15 +32,4 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    engine::RunOptions options;
-    std::string error;
-    if (!engine::RunOptions::parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "minigames_capture: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.resourceRoot.empty()) options.resourceRoot = LEXAVINE_RESOURCES_BUILD_DIR;
-    engine::sdl::install();
-    CaptureApplication app;
-    return app.run(options);
-}
+int main(int argc, char** argv) { return capturetool::run<CaptureApplication>("minigames_capture", argc, argv); }

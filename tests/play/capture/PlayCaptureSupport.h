@@ -1,6 +1,6 @@
 #pragma once
 // What the puzzle-play capture programs share: a swipe across the letter circle spelling a word, sent through
-// the engine's input as a finger would make it.
+// the engine's input as a finger would make it (held on the last letter when not `letGo`).
 #include <string>
 #include <vector>
 
@@ -11,8 +11,9 @@
 
 namespace capturetool {
 
-inline void swipeAcross(GameGrid* circle, const std::string& word) {
-    if (!circle) return;
+// Returns where the finger is (or was let go).
+inline engine::Vec2 swipeAcross(GameGrid* circle, const std::string& word, bool letGo = true) {
+    if (!circle) return {};
     const std::string& letters = circle->getPuzzle().word;
     std::vector<bool> used(letters.size(), false);
     std::vector<engine::Vec2> points;
@@ -26,11 +27,12 @@ inline void swipeAcross(GameGrid* circle, const std::string& word) {
             used[i] = true;
             break;
         }
-    if (points.empty()) return;
+    if (points.empty()) return {};
     engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
     input->touchBegan(0, points.front());
     for (const engine::Vec2& point : points) input->touchMoved(0, point);
-    input->touchEnded(0, points.back());
+    if (letGo) input->touchEnded(0, points.back());
+    return points.back();
 }
 
 }  // namespace capturetool
