@@ -195,12 +195,16 @@ bool GameGrid::LoadGameGrid(_GameData& puzzle, bool keepBook) {
     _tileColor = _puzzle.boardColor;
     _letterColor = _puzzle.tileTextColor;
 
-    LayoutGridData(_puzzle);
     _foundCount = 0;
     _bookAnnounced = false;
-    ProcessBookViewList(_puzzle);
+    CreateGrid(_puzzle);
     LoadRevealedWords(_puzzle);
     return true;
+}
+
+void GameGrid::CreateGrid(_GameData& puzzle) {
+    LayoutGridData(puzzle);
+    ProcessBookViewList(puzzle);
 }
 
 void GameGrid::LayoutGridData(_GameData& puzzle) {
@@ -436,6 +440,17 @@ void GameGrid::EndSwipe(bool wrongWord) {
     }
     EventEmptyLetterRack event(wrongWord);
     EventManager::FireEvent(event);
+}
+
+void GameGrid::ResetData() {
+    _pickedTiles.clear();
+    _pickedCount = 0;
+    _lastOrder = 0;
+    if (_line) _line->reset();
+}
+
+void GameGrid::ResetTileNormalGrid() {
+    for (engine::Sprite* tile : _pickedTiles) UnpickTile(tile);
 }
 
 void GameGrid::ResetTileFrame(bool) {

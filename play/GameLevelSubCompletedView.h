@@ -29,6 +29,8 @@ public:
     bool init() override;
     void LoadDataInUI() override;
     void AnimateUIElements() override;
+    // The pop-in's sound as an element starts to grow.
+    void PlayPopupSound(engine::Node* node);
     void UnLoadUITasks() override;
 
     bool CleanGameLevelSubCompletedView() { return true; }

@@ -25,6 +25,8 @@ public:
     void menuCallbackReward1(engine::Ref*);
     void menuCallbackReward2(engine::Ref*);
     void menuCallbackReward3(engine::Ref*);
+    // The spacers' callback: does nothing.
+    void menuCallbackBlank(engine::Ref*) {}
     void ShowAndAnimate(engine::Sprite* bottom, engine::Sprite* lid);
     void onStartBoxTopMovement();
     void onStartRewardAnimation();

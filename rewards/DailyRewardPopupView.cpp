@@ -180,6 +180,12 @@ void DailyRewardPopupView::ShowAndAnimate(engine::Sprite* box, engine::Sprite*) 
                                              engine::CallFunc::create([this] { onStartRewardAnimation(); })}));
 }
 
+void DailyRewardPopupView::onStartBoxTopMovement(engine::Sprite* lid) {
+    if (!lid) return;
+    lid->runAction(engine::Sequence::create(
+        {engine::RotateBy::create(0.25f, -90), engine::CallFunc::create([this] { onStartRewardAnimation(); })}));
+}
+
 void DailyRewardPopupView::onStartRewardAnimation() {
     if (!_animating || !_reward) return;
     _reward->setVisible(true);

@@ -24,9 +24,14 @@ public:
     void menuCallbackReward1(engine::Ref*);
     void menuCallbackReward2(engine::Ref*);
     void menuCallbackReward3(engine::Ref*);
+    // The spacers' callback: does nothing.
+    void menuCallbackBlank(engine::Ref*) {}
     void ShowRewards(bool show);
     void ShowAndAnimate(engine::Sprite* box, engine::Sprite* lid);
     void onStartRewardAnimation();
+    // Opens a box's lid (a quarter turn back in 0.25 s) before the reward rises; the boxes have no lid, so the
+    // reveal goes straight on from ShowAndAnimate.
+    void onStartBoxTopMovement(engine::Sprite* lid);
     void OnPlayShowReward();
     void onMoveRewardInForegroundAnimation();
     void ResetRewardAnimBoxes();

@@ -66,6 +66,11 @@ void FTUELaunchController::ProcessGuestNormalLogin() {
     LocalDBManager* store = LocalDBManager::getInstance();
     store->setLoginType(LOGIN_GUEST);
     store->setUserFBID("0");
+    PerformCommonLoginTasks("0", store->getUserGuid(), SERVER_LOGIN_GUEST, "", "", "", "", "");
+}
+
+void FTUELaunchController::PerformCommonLoginTasks(std::string, std::string, _typeOfServerLogin, std::string,
+                                                   std::string, std::string, std::string, std::string) {
     GlobalSettingManager::getInstance()->SetLoggedIn(true);
 }
 
@@ -79,7 +84,7 @@ void FTUELaunchController::storeFacebookIdentity(const std::string& fbid, std::s
     LocalDBManager* store = LocalDBManager::getInstance();
     store->setUserFBID(fbid);
     store->setUserNameEmail(name, email);
-    GlobalSettingManager::getInstance()->SetLoggedIn(true);
+    PerformCommonLoginTasks(fbid, store->getUserGuid(), SERVER_LOGIN_FACEBOOK, name, email, "", "", "");
 }
 
 void FTUELaunchController::ProcessFBLogin(std::string fbid, std::string name, std::string email) {

@@ -27,6 +27,9 @@ public:
     void ProcessGuestLogin() { ProcessGuestNormalLogin(); }
     void ProcessLogin(_enumClientLoginType type, std::string fbid, std::string name, std::string email);
     void ProcessFBLogin(std::string fbid, std::string name, std::string email);
+    // Marks the player logged in; the login's details (ids, kind, names, token) play no part on the device.
+    void PerformCommonLoginTasks(std::string fbid, std::string guid, _typeOfServerLogin kind, std::string name,
+                                 std::string email, std::string token, std::string language, std::string version);
     void PerformFirstLoginTasks() {}
     void PerformStartupTasks();
     void ShowSettingsView() {}
