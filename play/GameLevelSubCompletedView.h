@@ -30,6 +30,9 @@ public:
     void LoadDataInUI() override;
     void AnimateUIElements() override;
     void UnLoadUITasks() override;
+    // Nothing leaves this screen but its own exits (Back does nothing here), and the steps of an exit that
+    // were armed before the switch (the wait for an interstitial, the move on) must still run after it.
+    bool KeepsTasksWhenLeft() const override { return true; }
 
     bool CleanGameLevelSubCompletedView() { return true; }
     bool LoadGameLevelSubCompletedView();
