@@ -124,6 +124,12 @@ void GameGrid::PauseResumeEventLoop(bool paused) { _paused = paused; }
 // --- emptying and loading ---------------------------------------------------------------------------------------
 
 bool GameGrid::CleanGameGrid(bool keepBook) {
+    // A swipe held across the reload ends through its cancel path (strip and line clear), while its tiles exist.
+    engine::Director::getInstance()->getEventDispatcher()->cancelTouchesForTarget(this, true);
+    if (_currentTouch) {
+        ReleaseCurrentTouch();
+        ExecuteTouchCancelled();
+    }
     _pickedTiles.clear();
     _pickedCount = 0;
     _lastOrder = 0;
@@ -373,8 +379,13 @@ void GameGrid::onTouchMoved(engine::Touch* touch, engine::Event*) {
     }
 }
 
-void GameGrid::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void GameGrid::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     if (!touch || touch != _currentTouch) return;
+    // A swipe whose screen was left or paused meanwhile matches nothing.
+    if (_paused || !getParent() || !getParent()->isVisible()) {
+        onTouchCancelled(touch, event);
+        return;
+    }
     ReleaseCurrentTouch();
 
     int32_t wordIndex = -1;

@@ -20,6 +20,8 @@ public:
     ClaimRewardPopupView();
     bool init() override;
     void LoadDataInUI() override;
+    // A started claim finishes after Back: the rewards are still granted and the quests page comes back.
+    bool KeepsTasksWhenLeft() const override { return _claimPending; }
 
     void OnForceRewardBoxClick(float);
     void menuCallbackReward1(engine::Ref*);

@@ -113,7 +113,14 @@ TEST_P(ForegroundDuringLoading, LoadingStillEndsInOneLogin) {
         driver().advance(0.5);
         EXPECT_EQ(logins.count, 1);
         EXPECT_EQ(LocalDBManager::getInstance()->getLoginType(), LOGIN_GUEST);
-        EXPECT_EQ(ViewManager::GetInstance()->GetCurrentPopup(), nullptr);
+        // No wait popup is left over; a popup on screen (the consent question of a first start) is current.
+        ViewManager* views = ViewManager::GetInstance();
+        EXPECT_FALSE(views->GetView(POPUP_WAIT)->isVisible());
+        EXPECT_NE(views->GetCurrentPopup(), views->GetView(POPUP_WAIT));
+        if (BaseView* popup = views->GetCurrentPopup()) {
+            EXPECT_TRUE(popup->isVisible());
+        }
+        EXPECT_TRUE(views->GetPopupsBeneath().empty());
         endRun();
     }
 }
