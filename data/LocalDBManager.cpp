@@ -79,6 +79,10 @@ void LocalDBManager::ReInitialize() {
     if (replaced && !keptToken.empty()) _token = keptToken;
 }
 
+bool LocalDBManager::IsWriteRefused() const { return db()->IsWriteRefused(); }
+
+const std::string& LocalDBManager::GetWriteProblem() const { return db()->GetWriteProblem(); }
+
 bool LocalDBManager::getDBData() {
     db()->GetDBUserInfo(_guid, _fbid, _name, _email, _token, _loginType);
     return db()->GetDBVersionInfo(_version, _date);
