@@ -504,19 +504,31 @@ TEST(ProgramPlayerFile, AFileThatCannotBeWrittenStopsTheStart) {
     EXPECT_EQ(readAll(db), bytes);
 }
 
-// Another program holds the player's file for writing the whole run: every write the game tries is refused. It is
-// said once on the log and once more at the end, nothing is acknowledged as stored, and the run fails.
+// Another program holds the player's file for writing the whole run: every write the game tries is refused. The
+// same play on a free copy of the file stores the word it finds; on the held one the word is found all the same
+// but never said to be stored, the refusal is said once on the log and once more at the end, and the run fails.
 TEST(ProgramPlayerFile, AWriteTheFileRefusesIsSaidOnceAndFailsTheRun) {
     Scratch scratch;
-    const std::string player = scratch / "player", db = player + "/CDB.db";
-    const std::vector<std::string> args{"--offscreen", "--frames", "240", "--resources", resources(), "--writable",
-                                        player + "/"};
-    ASSERT_EQ(runProgram(scratch, args).status, 0);
+    const std::string free = scratch / "free", held = scratch / "held", db = held + "/CDB.db";
+    ASSERT_EQ(runProgram(scratch, {"--offscreen", "--frames", "20", "--resources", resources(), "--writable", free})
+                  .status,
+              0);
+    fs::copy(free, held);
+    // The consent notice's OK, Play, then a swipe through C, A and T on the first puzzle's circle.
+    std::ofstream(scratch / "play.txt") << "wait 3\ntap 317 450\nwait 1\ntap 320 487\nwait 3\n"
+                                           "swipe 214 238 424 238 320 422\nwait 2\nquit\n";
+    auto play = [&](const std::string& player) {
+        return runProgram(scratch, {"--offscreen", "--frame", "480x854", "--frames", "2000", "--resources",
+                                    resources(), "--writable", player, "--input-script", scratch / "play.txt"});
+    };
+    Outcome stored = play(free);
+    EXPECT_EQ(stored.status, 0) << stored.err;
+    EXPECT_NE(stored.err.find("saved word CAT of puzzle 1"), std::string::npos) << stored.err;
+
     sqldb::Connection holder;
     ASSERT_TRUE(holder.open(db, SQLITE_OPEN_READWRITE, lexavine::kDbPassphrase, lexavine::kDbPassphraseLength));
     ASSERT_TRUE(holder.exec("BEGIN IMMEDIATE"));
-
-    Outcome run = runProgram(scratch, args);
+    Outcome run = play(held);
     EXPECT_EQ(run.status, 1) << run.err;
     const std::vector<std::string> errors = lines(run.err);
     ASSERT_FALSE(errors.empty());
