@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/ResourceCheck.h"
 #include "core/GameApplication.h"
 #include "data/LocalDBManager.h"
 #include "engine/backend/sdl/InputScript.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         options.classPath = LEXAVINE_DEFAULT_CLASSPATH;
     const std::string root = options.resourceRoot.empty() ? files->getDefaultResourceRootPath() : options.resourceRoot;
     if (!lexavine_app::checkResources(root, resourcesGiven, error)) return fail(error);
+    if (!lexavine_app::checkTemplate(root, options.frameSize, error)) return fail(error);
+    if (!lexavine_app::checkSheets(root, options.frameSize, error)) return fail(error);
 
     // Loaded before the writable folder is made, so a bad script leaves nothing behind either.
     engine::sdl::InputScript script;
@@ -77,6 +80,7 @@ int main(int argc, char** argv) {
     const bool writableGiven = !options.writablePath.empty();
     if (!writableGiven) options.writablePath = files->getWritablePathSetting();
     if (!lexavine_app::checkCaptureTargets(options, error)) return fail(error);
+    if (!lexavine_app::checkPlayerFile(options.writablePath, error)) return fail(error);
     if (!lexavine_app::checkWritable(options.writablePath, writableGiven, error)) return fail(error);
     if (!lexavine_app::makeCaptureFolders(options, error)) return fail(error);
 
@@ -117,6 +121,11 @@ int main(int argc, char** argv) {
     const LocalDBManager* store = LocalDBManager::getInstance();
     if (store->IsPlayerFileUnreadable()) {
         std::fprintf(stderr, "lexavine: %s\n", store->GetPlayerFileProblem().c_str());
+        if (status == 0) status = 1;
+    }
+    // So is a write the file refused during play: the game went on, but what it did not store is gone.
+    if (store->IsWriteRefused()) {
+        std::fprintf(stderr, "lexavine: %s\n", store->GetWriteProblem().c_str());
         if (status == 0) status = 1;
     }
     return status;

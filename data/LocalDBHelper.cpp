@@ -149,17 +149,52 @@ bool LocalDBHelper::InstallNewDB(const std::function<bool()>& fill) {
 
 bool LocalDBHelper::BeginTransaction() {
     sqlite3* connection = nullptr;
-    return GetDBConnection(connection) && _connection.exec("BEGIN IMMEDIATE");
+    if (!GetDBConnection(connection)) {
+        if (!_refused) NoteRefusedWrite(_openError);
+        return false;
+    }
+    if (_connection.exec("BEGIN IMMEDIATE")) return true;
+    NoteFailedWrite(connection);
+    return false;
 }
 
 bool LocalDBHelper::CommitTransaction() {
     if (!_connection.isOpen()) return false;
     if (_connection.exec("COMMIT")) return true;
+    NoteFailedWrite(_connection.handle());
     _connection.exec("ROLLBACK");
     return false;
 }
 
 bool LocalDBHelper::RollbackTransaction() { return _connection.isOpen() && _connection.exec("ROLLBACK"); }
+
+void LocalDBHelper::NoteFailedWrite(sqlite3* connection) {
+    // Errors of the file, not of the statement: a constraint or a statement that does not fit the schema is the
+    // caller's to report.
+    switch (sqlite3_errcode(connection) & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PERM:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_PROTOCOL:
+            NoteRefusedWrite(sqlite3_errmsg(connection));
+            break;
+        default:
+            break;
+    }
+}
+
+void LocalDBHelper::NoteRefusedWrite(const std::string& why) {
+    if (!_writeProblem.empty()) return;
+    _writeProblem = "the player's file " + GetLocalWDBPath() + " refused a write (" + why +
+                    "); the game goes on, and what it could not store is lost when it ends";
+    engine::logWithTag(engine::LogLevel::Error, "", "%s", _writeProblem.c_str());
+}
 
 bool LocalDBHelper::DeleteLocalDB() {
     CloseDBConnection();
@@ -190,13 +225,20 @@ bool LocalDBHelper::CloseDBConnection() {
 
 bool LocalDBHelper::RunOne(sqlite3* connection, const DBStatement& statement) {
     sqldb::Statement prepared(connection, statement.sql, statement.values);
-    if (!prepared.run()) return false;
+    if (!prepared.run()) {
+        NoteFailedWrite(connection);
+        return false;
+    }
     return !statement.changesRow || sqlite3_changes(connection) > 0;
 }
 
 bool LocalDBHelper::UpdateDBData(const std::vector<DBStatement>& statements) {
     sqlite3* connection = nullptr;
-    if (!GetDBConnection(connection)) return false;
+    if (!GetDBConnection(connection)) {
+        // A file refused at the start was reported then; any other open that fails refuses this write.
+        if (!_refused) NoteRefusedWrite(_openError);
+        return false;
+    }
     // No transaction: statements that ran before a failure stay applied.
     for (const DBStatement& statement : statements)
         if (!RunOne(connection, statement)) return false;
@@ -205,7 +247,10 @@ bool LocalDBHelper::UpdateDBData(const std::vector<DBStatement>& statements) {
 
 bool LocalDBHelper::RunEach(const std::vector<DBStatement>& statements) {
     sqlite3* connection = nullptr;
-    if (!GetDBConnection(connection)) return false;
+    if (!GetDBConnection(connection)) {
+        if (!_refused) NoteRefusedWrite(_openError);
+        return false;
+    }
     bool last = false, rowsChanged = true;
     for (const DBStatement& statement : statements) {
         last = RunOne(connection, statement);

@@ -68,6 +68,11 @@ public:
     bool CloseDBConnection();
     // One statement list: runs in order, stops at the first failure, true when every statement succeeded.
     bool UpdateDBData(const std::vector<DBStatement>& statements);
+    // True once a write was refused by the file itself in this run (read-only, full disk, I/O error, locked by
+    // another program), as opposed to a write that changed no row. The first refusal is logged at error level with
+    // the file named; GetWriteProblem is that line. Later ones are not logged again.
+    bool IsWriteRefused() const { return !_writeProblem.empty(); }
+    const std::string& GetWriteProblem() const { return _writeProblem; }
 
     // --- Schema version and upgrades ---
     bool GetDBVersionInfo(std::string& version, std::string& date);
@@ -296,7 +301,10 @@ private:
     // Runs every statement whatever the earlier ones reported; the last one's result, false as well when one
     // marked as changing a row did not.
     bool RunEach(const std::vector<DBStatement>& statements);
-    static bool RunOne(sqlite3* connection, const DBStatement& statement);
+    bool RunOne(sqlite3* connection, const DBStatement& statement);
+    // Notes a write that failed with the connection's last error, when the error is the file's refusal.
+    void NoteFailedWrite(sqlite3* connection);
+    void NoteRefusedWrite(const std::string& why);
     bool CopyTemplate(const std::string& target);
     std::string StagingPath() { return GetLocalWDBPath() + ".new"; }
     // Removes what an interrupted build of a new file left beside the database.
@@ -322,5 +330,6 @@ private:
     std::string _stagingTarget;
     bool _refused = false;
     std::string _openError;  // why the last open failed (names the file, never the key)
+    std::string _writeProblem;
     std::string _passphrase;
 };

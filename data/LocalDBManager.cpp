@@ -81,6 +81,10 @@ bool LocalDBManager::ReInitialize(const std::function<bool()>& restore) {
     return replaced;
 }
 
+bool LocalDBManager::IsWriteRefused() const { return db()->IsWriteRefused(); }
+
+const std::string& LocalDBManager::GetWriteProblem() const { return db()->GetWriteProblem(); }
+
 bool LocalDBManager::getDBData() {
     db()->GetDBUserInfo(_guid, _fbid, _name, _email, _token, _loginType);
     return db()->GetDBVersionInfo(_version, _date);

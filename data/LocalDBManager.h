@@ -32,6 +32,10 @@ public:
     // the run has no store. GetPlayerFileProblem is the line that was logged about it (never the key).
     bool IsPlayerFileUnreadable() const { return !_playerFileProblem.empty(); }
     const std::string& GetPlayerFileProblem() const { return _playerFileProblem; }
+    // True once the file refused a write in this run (logged once, at error level, with the file named);
+    // GetWriteProblem is that line.
+    bool IsWriteRefused() const;
+    const std::string& GetWriteProblem() const;
     std::string getUserGuid() const { return _guid; }
     std::string getUserFBid() const { return _fbid; }
     std::string getUserToken() const { return _token; }

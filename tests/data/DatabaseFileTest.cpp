@@ -202,6 +202,31 @@ TEST_F(DatabaseFileTest, FailedWritesLogNothing) {
     EXPECT_EQ(log.entries().size(), 0u);
 }
 
+// The file itself refusing writes (here another connection holds it for writing) is said once, at error level,
+// with the file named, however many writes it refuses; statement faults and writes that change no row are not the
+// file's refusal and stay silent.
+TEST_F(DatabaseFileTest, AWriteTheFileRefusesIsLoggedOnceWithTheFile) {
+    startStore();
+    EXPECT_FALSE(helper()->UpdateDBData({{"UPDATE NoSuchTable SET A=?", {1}}}));
+    EXPECT_FALSE(helper()->UpdateDBData({{"UPDATE UserData SET Coins=? WHERE Guid='nobody'", {1}, true}}));
+    EXPECT_FALSE(store()->IsWriteRefused());
+
+    storetest::RawDb holder(dbPath());
+    ASSERT_TRUE(holder.exec("BEGIN IMMEDIATE"));
+    engine::Log::Capture log;
+    EXPECT_FALSE(helper()->UpdateDBData({{"UPDATE UserData SET Coins=?", {11}}}));
+    EXPECT_FALSE(helper()->BeginTransaction());
+    EXPECT_FALSE(store()->setUserCoins(12));
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Error);
+    EXPECT_NE(log.entries()[0].text.find(dbPath() + " refused a write (database is locked)"), std::string::npos)
+        << log.entries()[0].text;
+    EXPECT_TRUE(store()->IsWriteRefused());
+    EXPECT_EQ(store()->GetWriteProblem(), log.entries()[0].text);
+    ASSERT_TRUE(holder.exec("ROLLBACK"));
+    EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "500");
+}
+
 TEST_F(DatabaseFileTest, QuotesAndOtherTextsTravelAsBoundValues) {
     startStore();
     std::string name = "O'Brien \"; DROP TABLE User; --", email = "a'b@c";

@@ -350,8 +350,8 @@ bool ScriptRecorder::waitUntil(const std::function<bool()>& pred, double maxSeco
 
 void ScriptRecorder::capture(const std::string& file) {
     line("capture " + file);
-    // The program writes the frame that follows the capture line; a touch on the same line slot would land in it.
-    wait(1.0 / 60);
+    // The program writes the frame that follows the capture line and reads the next line a frame later.
+    step();
 }
 
 void ScriptRecorder::quit() { line("quit"); }

@@ -2,6 +2,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouch.h"
+#include "tests/support/ParamNames.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -126,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         SwallowCase{
             "a declined began falls through", false, true, {"top:began", "lower:began", "lower:moved", "lower:ended"}},
         SwallowCase{
-            "declined and not swallowing", false, false, {"top:began", "lower:began", "lower:moved", "lower:ended"}}));
+            "declined and not swallowing", false, false, {"top:began", "lower:began", "lower:moved", "lower:ended"}}),
+    paramnames::Printed());
 
 TEST_F(Touches, SwallowingChangedAtRunTimeAppliesFromTheNextBegan) {
     Node* lower = addNode();
@@ -262,6 +264,11 @@ TEST_F(Touches, CancellingASubtreesClaimsEndsOnlyThoseClaims) {
 
 enum class Phase { Began, Moved, Ended, KeyReleased };
 
+void PrintTo(Phase phase, std::ostream* out) {
+    const char* names[] = {"Began", "Moved", "Ended", "KeyReleased"};
+    *out << names[static_cast<int>(phase)];
+}
+
 class EndFromAHandler : public Touches, public ::testing::WithParamInterface<Phase> {};
 
 TEST_P(EndFromAHandler, TakesEffectOnceTheDispatchReturns) {
@@ -294,7 +301,8 @@ TEST_P(EndFromAHandler, TakesEffectOnceTheDispatchReturns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, EndFromAHandler,
-                         ::testing::Values(Phase::Began, Phase::Moved, Phase::Ended, Phase::KeyReleased));
+                         ::testing::Values(Phase::Began, Phase::Moved, Phase::Ended, Phase::KeyReleased),
+                         paramnames::Printed());
 
 class Keys : public EngineTest {
 protected:

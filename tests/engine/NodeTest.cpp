@@ -2,6 +2,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/scene/Layer.h"
+#include "tests/support/ParamNames.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -133,6 +134,11 @@ struct BoxCase {
     Rect expected;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* out) {
+    *out << "anchor " << c.anchor.x << " " << c.anchor.y << " scale " << c.scaleX << " " << c.scaleY << " turned "
+         << c.rotation;
+}
+
 class BoundingBox : public EngineTest, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(BoundingBox, IsTheContentRectThroughTheParentTransform) {
@@ -157,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoundingBox,
                                            BoxCase{{0.5f, 0.5f}, 2, 1, 90, {175, 200, 50, 200}},
                                            // clockwise: the box hangs below the position
                                            BoxCase{{0, 0}, 1, 1, 90, {200, 200, 50, 100}},
-                                           BoxCase{{1, 1}, -1, 1, 0, {200, 250, 100, 50}}));
+                                           BoxCase{{1, 1}, -1, 1, 0, {200, 250, 100, 50}}),
+                         paramnames::Printed());
 
 TEST_F(Geometry, ConvertToNodeSpaceUndoesScaleAndRotationThroughTheTree) {
     Node* outer = addNode();

@@ -8,6 +8,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/scene/Label.h"
 #include "tests/play/GameScreenSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_P(StreakThresholds, TheStreakReachedShowsItsWordAndCreditsItsQuestOnce) {
         EXPECT_TRUE(credited.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StreakThresholds, ::testing::ValuesIn(kThresholds));
+INSTANTIATE_TEST_SUITE_P(Table, StreakThresholds, ::testing::ValuesIn(kThresholds), paramnames::Printed());
 
 TEST_F(GameScreenStreak, FindsSpacedOutShowEveryPraiseAndCreditEachStreakOnce) {
     ASSERT_GE(words().size(), 5u);

@@ -21,6 +21,7 @@
 #include "rewards/BadgesPopupView.h"
 #include "tests/core/LayoutCheck.h"
 #include "tests/core/uikit/UikitTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -300,6 +301,6 @@ TEST_P(BadgeLayout, ThePopupsTitlePictureNameAndShareButtonInsideTheFrameApart) 
                                popup->getFrame());
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, BadgeLayout, ::testing::ValuesIn(uikittest::kLayoutClasses));
+INSTANTIATE_TEST_SUITE_P(Classes, BadgeLayout, ::testing::ValuesIn(uikittest::kLayoutClasses), paramnames::Printed());
 
 }  // namespace

@@ -100,6 +100,8 @@ struct HeartsCase {
     bool opensGame;
 };
 
+void PrintTo(const HeartsCase& c, std::ostream* out) { *out << c.hearts << " hearts"; }
+
 class MiniGameButtons : public MainMenuTest, public ::testing::WithParamInterface<HeartsCase> {};
 
 TEST_P(MiniGameButtons, OpenTheGameWithHeartsAndTheHeartsPopupWithout) {

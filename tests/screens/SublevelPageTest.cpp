@@ -14,6 +14,7 @@
 #include "screens/SublevelModel.h"
 #include "screens/SublevelView.h"
 #include "tests/screens/MenuTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -130,8 +131,9 @@ TEST_P(WordRound, LettersStandJustInsideTheRimFromTheTop) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, WordRound, ::testing::Values("CAT", "HELLO", "PLANETS", "NOTEBOOK", "IT",
-                                                                "ALPHABETS"));
+INSTANTIATE_TEST_SUITE_P(Lengths, WordRound,
+                         ::testing::Values("CAT", "HELLO", "PLANETS", "NOTEBOOK", "IT", "ALPHABETS"),
+                         paramnames::Printed());
 
 TEST_F(SublevelPageTest, AFiveLetterWordStandsAt90_162_234_306And18Degrees) {
     engine::Sprite* probe = engine::Sprite::createWithSpriteFrameName("SublevelIndvItem.png");

@@ -11,6 +11,7 @@
 #include "server/UpdateOpHelper.h"
 #include "tests/core/ManagerTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IAPCase{R"("IAP":{"hints":"1","arrows":"2","bombs":"3","rockets":"4","coins":"5","points":"6",)"
                               R"("enableads":"1","currbadge":"7"})",
                               false, 8},
-                      IAPCase{R"("IAP":{"hints":5,"arrows":"2"})", false, 0},
-                      IAPCase{R"("IAP":[])", false, 0}));
+                      IAPCase{R"("IAP":{"hints":5,"arrows":"2"})", false, 0}, IAPCase{R"("IAP":[])", false, 0}),
+    paramnames::Printed());
 
 TEST_P(IAPReaderTest, NineTextsInOrderUntilTheFirstMissing) {
     rapidjson::Document document = parse(update(GetParam().iap));

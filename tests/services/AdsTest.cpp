@@ -20,6 +20,7 @@
 #include "tests/core/ManagerTestSupport.h"
 #include "tests/play/GameScreenSupport.h"
 #include "tests/services/JavaTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -173,7 +174,8 @@ TEST_P(RewardPacing, OnePerSixtySecondsStrictly) {
 
 INSTANTIATE_TEST_SUITE_P(Spans, RewardPacing,
                          ::testing::Values(std::make_pair(0, false), std::make_pair(30, false),
-                                           std::make_pair(60, false), std::make_pair(61, true)));
+                                           std::make_pair(60, false), std::make_pair(61, true)),
+                         paramnames::Printed());
 
 TEST_F(Ads, NoVideoIsOfferedWithinSixtySecondsOfTheLogin) {
     EXPECT_FALSE(videoAvailable());

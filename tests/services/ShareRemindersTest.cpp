@@ -270,6 +270,8 @@ struct SwitchCase {
     const char* analytics;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.name; }
+
 class SettingsSwitchTest : public ShareRemindersTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SettingsSwitchTest, ASwitchIsStoredAnnouncedAndApplied) {
