@@ -235,6 +235,9 @@ public:
     bool GetWordMeaningFromWord(const std::string& word, std::string& meaning);
     static bool ParseGameWordsToVector(const std::string& text, std::vector<std::string>& words);
     static bool ParseLetterArrangementMap(_GameData& data);
+    // Whether the arrangement places at least one letter and every letter on a board of that size (rows and
+    // columns from 0).
+    static bool IsArrangementOnBoard(const std::string& arrangement, int32_t rows, int32_t columns);
     static bool ParseRevealedLetterArrangementMap(_GameData& data);
     static bool ParseRevealedWords(_GameData& data);
     static bool ParseRevealedBonusWords(_GameData& data);

@@ -390,6 +390,10 @@ void LocalDBManager::acknowledge(const std::string& line) {
 }
 
 bool LocalDBManager::getGameData(int childlevelId, _GameData& data) { return db()->GetGameData(childlevelId, data); }
+bool LocalDBManager::isArrangementOnBoard(const std::string& arrangement, int32_t rows, int32_t columns) {
+    return LocalDBHelper::IsArrangementOnBoard(arrangement, rows, columns);
+}
+
 void LocalDBManager::parseStoredProgress(_GameData& data) {
     if (!data.revealedLetterArrangement.empty()) LocalDBHelper::ParseRevealedLetterArrangementMap(data);
     if (!data.revealedWords.empty()) LocalDBHelper::ParseRevealedWords(data);

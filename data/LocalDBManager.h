@@ -187,6 +187,8 @@ public:
     bool getGameData(int childlevelId, _GameData& data);
     // Parses the record's stored progress texts (found words, revealed cells, bonus words) into its maps.
     static void parseStoredProgress(_GameData& data);
+    // Whether a letter arrangement places at least one letter and every letter on a board of that size.
+    static bool isArrangementOnBoard(const std::string& arrangement, int32_t rows, int32_t columns);
     bool getWordMeaningFromId(std::string id, std::string& word, std::string& meaning);
     bool getWordMeaningFromWord(std::string word, std::string& meaning);
 

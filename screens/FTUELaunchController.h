@@ -39,12 +39,16 @@ public:
     // The login request's answer (acted on only when it succeeded): by the answer's type, restores the player's
     // state from its "update" block and completes a Facebook login.
     void Callback(BaseNetworkOp* op, const void* userData) override;
+    // A restore that fails ends the login as a failed one (EventFBLoginFailure).
     void ProcessLoginOperation(int type, BaseNetworkOp* op);
-    void FetchDataAndPopulateDB(bool withIdentity, BaseNetworkOp* op);
-    void PopulateIAPDetails(BaseNetworkOp* op);
-    void PopulatePrefDetails(BaseNetworkOp* op);
-    void PopulateLevelDetails(BaseNetworkOp* op);
-    void PopulateQuestDetails(BaseNetworkOp* op);
+    // Restores balances, preferences, levels and quests (with the identity: after wiping the player), all or
+    // nothing; false, changing nothing, when the answer's "update" block is not whole.
+    bool FetchDataAndPopulateDB(bool withIdentity, BaseNetworkOp* op);
+    // The writes of one part (nothing when the answer lacks it); false when a write was not stored.
+    bool PopulateIAPDetails(BaseNetworkOp* op);
+    bool PopulatePrefDetails(BaseNetworkOp* op);
+    bool PopulateLevelDetails(BaseNetworkOp* op);
+    bool PopulateQuestDetails(BaseNetworkOp* op);
 
     void OnFBLoginSuccess(EventFBLoginSuccess* event);
     void OnFBLoginFailure(EventFBLoginFailure* event);

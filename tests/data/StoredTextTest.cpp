@@ -25,6 +25,28 @@ TEST(StoredNumber, ReadsLikeAtoiAndSaturates) {
     for (const Case& c : cases) EXPECT_EQ(ReadStoredNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(StoredNumber, InRangeOnlyWhenTheDigitsFitAndTheValueLiesBetweenTheBounds) {
+    struct Case {
+        const char* text;
+        bool inRange;
+        int32_t value;
+    } cases[] = {
+        {"0", true, 0},           {" 7x", true, 7},        {"abc", true, 0},          {"10", true, 10},
+        {"11", false, 0},         {"-1", false, 0},        {"2147483648", false, 0},  {"-2147483649", false, 0},
+        {"99999999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t value = -5;
+        EXPECT_EQ(ReadStoredNumberInRange(c.text, 0, 10, value), c.inRange) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.inRange ? c.value : -5) << '"' << c.text << '"';
+    }
+    int32_t value = 0;
+    EXPECT_TRUE(ReadStoredNumberInRange("2147483647", 0, INT32_MAX, value));
+    EXPECT_EQ(value, INT32_MAX);
+    EXPECT_TRUE(ReadStoredNumberInRange("-2147483648", INT32_MIN, 0, value));
+    EXPECT_EQ(value, INT32_MIN);
+}
+
 TEST(WordList, PiecesBetweenCommas) {
     struct Case {
         const char* text;

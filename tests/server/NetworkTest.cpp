@@ -38,29 +38,18 @@ class NetworkTest : public gametest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        setenv("no_proxy", "127.0.0.1,localhost", 1);
         makeDriver();
-        WebRequest::ResetForTesting();
-        HttpClient::getInstance()->setSslCaFilename(TestServer::caFile());
-        NetworkServer::SetApiBaseAddressForTesting(server.url("/"));
-        server.setDefaultAnswer(Answer::respond(200, "{}"));
+        net.open();
         finals.clear();
     }
     void TearDown() override {
-        EXPECT_EQ(WebRequest::PendingCount(), 0u);
-        EXPECT_EQ(BaseNetworkOp::LiveCount(), 0);
-        NetworkServer::SetApiBaseAddressForTesting("");
-        WebRequest::ResetForTesting();
-        HttpClient::destroyInstance();
+        net.close();
         GameTest::TearDown();
     }
-    // Steps frames until every sent request was answered (or given up).
-    bool settle() {
-        return driver().runUntil([] { return WebRequest::PendingCount() == 0 && BaseNetworkOp::LiveCount() == 0; },
-                                 20);
-    }
+    bool settle() { return net.settle(driver()); }
 
-    TestServer server{TestServer::Mode::Trusted};
+    servertest::Loopback net;
+    TestServer& server = net.server;
 };
 
 struct AnswerCase {
