@@ -38,8 +38,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Size&
     r->_frameSize = frameSize;
     int w = int(frameSize.width), h = int(frameSize.height);
     if (window) {
-        r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-        if (!r->_renderer) r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        // Every frame is drawn into a frame-size target and only copied to the window, so the software renderer
+        // serves a window as it serves offscreen runs, with the same pixels; a GL driver drawing on the CPU (as
+        // on a display without a GPU) costs some 70 MiB more for the same work. SDL_RENDER_DRIVER picks another.
+        if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (!r->_renderer) {
+            // The window's own pixels too, not a GL texture standing in for them (unless the user asks).
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+            r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
     } else {
         r->_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (r->_surface) r->_renderer = SDL_CreateSoftwareRenderer(r->_surface);
