@@ -1,4 +1,6 @@
 // lexavine: the desktop program, running the game. `lexavine --help` lists the options.
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -37,6 +39,10 @@ constexpr int kQuitGraceFrames = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Pictures come and go in blocks of megabytes. The allocator's default raises its threshold for mapping a
+    // block of its own after such a block is freed, so later ones land in the heap, which rarely shrinks: a
+    // fixed threshold gives each freed picture back to the system at once.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     lexavine_app::ProgramOptions program;
     std::string error;
     if (!lexavine_app::parseOptions(argc, argv, program, error)) return fail(error);

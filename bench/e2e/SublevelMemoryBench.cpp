@@ -66,7 +66,11 @@ void residentMemory(benchmark::State& state, const e2e::LayoutClass& layout, boo
     }
     const std::string shots = e2e::captureFolder("sublevel-memory", layout.name);
     static std::map<std::string, std::string> scripts, errors;
-    if (!scripts.count(layout.name)) scripts[layout.name] = Recording().record(layout.frame, shots, errors[layout.name]);
+    if (!scripts.count(layout.name)) {
+        scripts[layout.name] = Recording().record(layout.frame, shots, errors[layout.name]);
+        // Kept beside the captures, to play the same run by hand (under a profiler, say).
+        std::ofstream(shots + "script.txt") << scripts[layout.name];
+    }
     const std::string& script = scripts[layout.name];
     if (script.empty()) {
         state.SkipWithError(errors[layout.name].c_str());

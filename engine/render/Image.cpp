@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <climits>
 #include <cstring>
@@ -92,6 +93,27 @@ SDL_Surface* decodePictureToSurface(const unsigned char* bytes, std::size_t size
         return nullptr;
     }
     return rgba;
+}
+
+bool decodePngInto(const unsigned char* bytes, std::size_t size, int width, int height, void* pixels, int pitch,
+                   const std::string& name) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    bool ok = png_image_begin_read_from_memory(&image, bytes, size) != 0;
+    if (ok && (int(image.width) != width || int(image.height) != height)) {
+        logWithTag(LogLevel::Error, "image", "picture %s is %ux%u, not %dx%d", name.c_str(), image.width,
+                   image.height, width, height);
+        png_image_free(&image);
+        return false;
+    }
+    if (ok) {
+        image.format = PNG_FORMAT_RGBA;
+        ok = png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
+    }
+    if (!ok) logWithTag(LogLevel::Error, "image", "cannot decode picture %s: %s", name.c_str(), image.message);
+    png_image_free(&image);
+    return ok;
 }
 
 bool Image::initWithImageData(const unsigned char* bytes, std::size_t size, const std::string& name) {

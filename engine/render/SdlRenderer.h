@@ -1,9 +1,10 @@
 #pragma once
-// Draws draw lists with SDL_Renderer (SDL_RenderGeometry): into a frame-size target texture that a window shows
-// scaled, or offscreen with the software renderer on a surface (no display needed). Pictures are decoded from
-// their files and uploaded when a draw first needs them, and a picture no frame has drawn for kKeepPictureFrames
-// frames is let go (decoded again should it come back); text lines are rasterised by SDL_ttf at font size x
-// view scale and cached while in use.
+// Draws draw lists with SDL_Renderer (SDL_RenderGeometry): into the window (through a frame-size target texture
+// when the window shows the frame scaled), or offscreen with the software renderer on a surface (no display
+// needed). Pictures are decoded from
+// their files and uploaded when a draw first needs them, and a picture no frame list has shown for
+// kKeepPictureFrames lists is let go (decoded again should it come back); text lines are rasterised by SDL_ttf at
+// font size x view scale and cached while in use.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -55,6 +56,7 @@ public:
     void renderToTexture(Texture2D* target, const DrawList& list, const Color4B* clear) override;
     void clearTexture(Texture2D* target, const Color4B& color) override;
     bool readFrame(Image& out) override;
+    bool writeFrame(const std::string& path) override;
 
     const Size& frameSize() const { return _frameSize; }
 
@@ -108,6 +110,8 @@ private:
     void useTarget(const Target& target);
     void applyClip();
     SDL_Texture* textureFor(Texture2D* texture);
+    // A picture file as a texture of its own (nullptr, logged, when it cannot be read or decoded).
+    SDL_Texture* decodeFile(const std::string& path);
     SDL_Texture* targetFor(Texture2D* texture);
     TextRaster* rasterFor(const std::string& font, float fontSize, bool bold, int outline, const std::string& text,
                           float scale);
@@ -118,7 +122,8 @@ private:
     SDL_Renderer* _renderer = nullptr;
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;  // offscreen output
-    Target _frame{};
+    Target _frame{};  // texture nullptr: the renderer's own pixels
+    bool _direct = false;
     Size _frameSize;
     Mapping _view{1, -1, 0, 0, 1};
     std::unordered_map<uint64_t, SDL_Texture*> _textures;  // by Texture2D id

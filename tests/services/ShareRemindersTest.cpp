@@ -43,6 +43,7 @@ std::string javaFile(const std::string& name) { return javatest::writableDir() +
 
 // The Java side's schedule: "field:identifier" to value.
 std::map<std::string, std::string> schedule() {
+    javatest::syncJava();  // the store is written from the callback thread
     std::map<std::string, std::string> entries;
     std::ifstream in(javaFile("notifications.properties"));
     std::string line;

@@ -1,6 +1,6 @@
 // What pictures cost the renderer: a picture file is decoded only when a frame first draws it, the renderer keeps
-// no decoded copy beside its device copy, and it lets that copy go once the frames stop drawing it for a while,
-// decoding it again, with the same pixels, when it comes back. Render textures hold pixels found nowhere else, so
+// no decoded copy beside its device copy, and it lets that copy go once the frame lists stop showing it for a
+// while, decoding it again, with the same pixels, when it comes back. Render textures hold pixels found nowhere else, so
 // they stay however long they go undrawn.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -77,12 +77,16 @@ TEST_F(PictureMemory, LetGoAfterFramesWithoutItAndDecodedAgainWhenItReturns) {
     EXPECT_EQ(centre(), Color4B(250, 0, 0, 255));
 }
 
-TEST_F(PictureMemory, AFrameKeptForLaterStillShowsAPictureLetGoMeanwhile) {
+// A window stepping faster than real time, or an offscreen run, draws few of the lists it is handed: a picture
+// the screens on show still draw stays however rarely a frame is drawn, and goes once they stop drawing it.
+TEST_F(PictureMemory, APictureInListsThatAreNotDrawnStays) {
     renderer->renderFrame(withPicture);
     renderer->setDrawOnDemand(true);
-    drawEmptyFrames(SdlRenderer::kKeepPictureFrames);
-    renderer->renderFrame(withPicture);  // kept, not drawn: the picture's copy goes at the next list
+    for (uint64_t i = 0; i < 3 * SdlRenderer::kKeepPictureFrames; ++i) renderer->renderFrame(withPicture);
+    EXPECT_TRUE(renderer->holdsTexture(picture->getId()));
     EXPECT_EQ(centre(), Color4B(250, 0, 0, 255));
+    drawEmptyFrames(SdlRenderer::kKeepPictureFrames + 1);
+    EXPECT_FALSE(renderer->holdsTexture(picture->getId()));
 }
 
 TEST_F(PictureMemory, RenderTexturesStayHoweverLongTheyGoUndrawn) {
