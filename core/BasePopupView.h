@@ -3,6 +3,8 @@
 // pop in with a short scale and close through ViewManager when closing is allowed. BasePopupView has a frame
 // chosen by style and a close button, BaseSmallPopupView the small frame and a close button, and
 // BaseBlankPopupView neither.
+#include <algorithm>
+
 #include "core/BaseView.h"
 #include "core/Enums.h"
 
@@ -42,6 +44,10 @@ public:
     void setCloseButtonShown(bool shown);
     bool isCloseButtonShown() const;
     const engine::Size& getFrameSize() const { return _frameSize; }
+    // How far in from a frame picture's edge its plate begins: the drawn rim, outline and shadow take this part of
+    // the smaller side. What stands nearer the edge sits on the border.
+    static constexpr float kFrameRim = 0.06f;
+    static float frameRim(const engine::Size& frame) { return kFrameRim * std::min(frame.width, frame.height); }
 
 protected:
     // Dim layer of the given alpha, hidden popup with its touch listener; the framed bases add frame and button.

@@ -1,10 +1,40 @@
 #include "core/ToastMessageView.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "core/BaseView.h"
 #include "core/FontManager.h"
 #include "core/GlobalSettingManager.h"
+#include "core/ViewManager.h"
+#include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+
+namespace {
+
+engine::Rect worldBox(engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
+    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// The boxes of the buttons a player can see in `root`: shown menu items and button widgets with a size.
+void collectButtons(engine::Node* root, std::vector<engine::Rect>& boxes) {
+    if (!root || !root->isVisible() || root->getScaleX() == 0 || root->getScaleY() == 0) return;
+    const bool button = dynamic_cast<engine::MenuItem*>(root) || dynamic_cast<engine::ui::Button*>(root);
+    if (button && root->getContentSize().width > 0 && root->getContentSize().height > 0) {
+        boxes.push_back(worldBox(root));
+        return;
+    }
+    for (engine::Node* child : root->getChildren()) collectButtons(child, boxes);
+}
+
+}  // namespace
 
 ToastMessageView* ToastMessageView::create() { return engine::createAndInit<ToastMessageView>(); }
 
@@ -69,12 +99,46 @@ void ToastMessageView::onMessageProcessingloop(float) {
             _title->setString(title);
             _message->setString(message);
         }
+        placeClearOfButtons();
         setVisible(true);
         _showing = true;
     } else {
         _showing = false;
         setVisible(false);
     }
+}
+
+void ToastMessageView::placeClearOfButtons() {
+    if (!_homeKnown) {
+        _home = getPosition();
+        _homeKnown = true;
+    }
+    setPosition(_home);
+    if (getChildren().empty()) return;
+    engine::Node* card = getChildren().at(0);
+    std::vector<engine::Rect> buttons;
+    ViewManager* views = ViewManager::GetInstance();
+    collectButtons(views->GetCurrentPopup(), buttons);
+    collectButtons(views->GetCurrentView(), buttons);
+    engine::Director* director = engine::Director::getInstance();
+    const float bottom = director->getVisibleOrigin().y, top = bottom + director->getVisibleSize().height;
+    const engine::Rect home = worldBox(card);
+    const float step = 0.25f * home.size.height;
+    auto clear = [&](float dy) {
+        const engine::Rect box(home.origin.x, home.origin.y + dy, home.size.width, home.size.height);
+        if (box.getMinY() < bottom || box.getMaxY() > top) return false;
+        return std::none_of(buttons.begin(), buttons.end(), [&](const engine::Rect& b) {
+            return box.getMinX() < b.getMaxX() && b.getMinX() < box.getMaxX() && box.getMinY() < b.getMaxY() &&
+                   b.getMinY() < box.getMaxY();
+        });
+    };
+    // Up and down by quarter cards, nearest first; where nothing is clear the card stays at home.
+    for (int k = 0; k * step <= top - bottom; ++k)
+        for (float dy : {k * step, -k * step})
+            if (clear(dy)) {
+                setPosition(_home + engine::Vec2(0, dy));
+                return;
+            }
 }
 
 std::string ToastMessageView::getTitleText() const { return _title ? _title->getString() : ""; }

@@ -1,5 +1,7 @@
 #include "screens/LaunchView.h"
 
+#include <algorithm>
+
 #include "core/AudioManager.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/EventManager.h"
@@ -169,16 +171,27 @@ bool LaunchView::init() {
         dial->addChild(wisdom, 2);
     }
     const float lowerTop = H - (dialFromTop + dialSize.height / 2 + gap) - 5 * m;
+    // Where the class's logo picture is small beside the window (it is sized for the result screen), it is drawn
+    // larger, up to 0.65 of the width, as far as the room between the top row and the dial allows.
+    {
+        const float topRowBottom = H - topFromTop - m - top.height / 2;
+        const float dialTop = dial->getPositionY() + dialSize.height / 2;
+        const float room = std::min(topRowBottom - _logo->getPositionY(), _logo->getPositionY() - dialTop) - gap;
+        const float scale = std::min(0.65f * W / logoSize.width, 2 * room / logoSize.height);
+        if (scale > 1) _logo->setScale(scale);
+    }
 
     // The centre column: Play, daily puzzle, more apps.
     auto pillButton = [&](const std::string& text, engine::Label** labelOut,
-                          const engine::MenuItem::ccMenuCallback& callback) -> CustomMenuItemSprite* {
+                          const engine::MenuItem::ccMenuCallback& callback,
+                          engine::Sprite** pictureOut = nullptr) -> CustomMenuItemSprite* {
         engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName("PlayButton.png");
         if (!picture) return nullptr;
         engine::Size size = picture->getContentSize();
         engine::Label* label = screenwidgets::centredLabel(picture, text, font, 0.5f * size.height,
                                                            engine::Color4B::WHITE, 1);
         if (labelOut) *labelOut = label;
+        if (pictureOut) *pictureOut = picture;
         _popIn.pushBack(picture);
         // The item keeps the picture's size while the picture pops in from scale 0.
         engine::Node* holder = engine::Node::create();
@@ -190,13 +203,23 @@ bool LaunchView::init() {
     _popIn.pushBack(dial);
     CustomMenuItemSprite* play =
         pillButton("LEVEL 100", &_levelLabel, [this](engine::Ref* s) { menuCallbackPlay(s); });
-    CustomMenuItemSprite* daily = pillButton("DAILY PUZZLE", nullptr, [this](engine::Ref* s) { menuCallbackDailyPuzzle(s); });
+    engine::Sprite* dailyPicture = nullptr;
+    engine::Label* dailyLabel = nullptr;
+    CustomMenuItemSprite* daily = pillButton(
+        "DAILY PUZZLE", &dailyLabel, [this](engine::Ref* s) { menuCallbackDailyPuzzle(s); }, &dailyPicture);
     CustomMenuItemSprite* moreApps =
         pillButton("MORE APPS", nullptr, [this](engine::Ref* s) { menuCallbackMoreApps(s); });
     if (!play || !daily || !moreApps) return false;
     const engine::Size pill = play->getContentSize();
-    _dailyMarker = cornerMarker(daily, "New2.png");
-    if (_dailyMarker) _dailyMarker->setVisible(false);
+    // The NEW tag rides on the pill's picture, so that it pops in with it rather than standing alone first; the
+    // centred text keeps clear of it on both sides.
+    _dailyMarker = cornerMarker(dailyPicture, "New2.png");
+    if (_dailyMarker) {
+        _dailyMarker->setVisible(false);
+        const float room = pill.width - 2 * _dailyMarker->getContentSize().width;
+        if (dailyLabel && room > 0 && dailyLabel->getContentSize().width > room)
+            dailyLabel->setScale(room / dailyLabel->getContentSize().width);
+    }
     _playMenu = engine::Menu::create(play, screenwidgets::spacer(pill.width, 0.2f * pill.height), daily,
                                      screenwidgets::spacer(pill.width, 0.2f * pill.height), moreApps);
     _playMenu->alignItemsVerticallyWithPadding(0);

@@ -99,14 +99,16 @@ bool SublevelView::init() {
     addChild(logo);
     _logo = logo;
 
-    // The place panel, at rest against the right edge; it starts the x margin further left.
+    // The place panel; it starts the x margin left of its resting place.
     const engine::Size panel = _panel->getContentSize();
     _panel->setColor(engine::Color3B::BLACK);
     _panel->setOpacity(200);
     _panel->setCascadeOpacityEnabled(false);
     _panel->setCascadeColorEnabled(false);
     _panel->setAnchorPoint(engine::Vec2(1, 1));
-    _panelRest = engine::Vec2(W, panel.height + 3 * backHeight + 3 * _yMargin);
+    // At rest the panel stands by the right edge, 0.02 of the width in: flush against it, it touched the window's
+    // border. (Its text still clears "Show more" beside it in every class.)
+    _panelRest = engine::Vec2(0.98f * W, panel.height + 3 * backHeight + 3 * _yMargin);
     _panel->setPosition(engine::Vec2(_panelRest.x - _xMargin, _panelRest.y));
     _panel->setVisible(false);
     addChild(_panel);
@@ -117,6 +119,7 @@ bool SublevelView::init() {
     _panelName->setPosition(engine::Vec2(panel.width / 2, panel.height - 0.8f * nameHeight));
     _panel->addChild(_panelName, 1);
     const float textSize = 0.15f * panel.height;
+    _descriptionSize = textSize;
     _description = engine::Label::createWithTTF("Place description", font, textSize,
                                                 engine::Size(0.9f * panel.width, 0), engine::TextHAlignment::LEFT,
                                                 engine::TextVAlignment::TOP);
@@ -306,6 +309,14 @@ void SublevelView::setPlaceTexts(const std::string& place, const std::string& de
     if (_description && _descriptionList) {
         _description->setString(description);
         const engine::Size list = _descriptionList->getContentSize();
+        // A place's description is read whole: a longer one is set smaller until it fits the list's three lines
+        // (down to half size; past that the list scrolls).
+        float size = _descriptionSize;
+        _description->setFontSize(size);
+        while (_description->getContentSize().height > list.height + 0.5f && size > 0.5f * _descriptionSize) {
+            size *= 0.95f;
+            _description->setFontSize(size);
+        }
         const float height = std::max(list.height, _description->getContentSize().height);
         _descriptionList->setInnerContainerSize(engine::Size(list.width, height));
         _description->setPosition(engine::Vec2(0, height));

@@ -82,6 +82,7 @@ private:
     std::unique_ptr<SublevelModel> _model;
     std::unique_ptr<SublevelController> _controller;
     float _xMargin = 0, _yMargin = 0, _extraMargin = 0, _widthFactor = 1.0f;
+    float _descriptionSize = 0;  // the description's font size before a long one is fitted
     engine::Menu* _topMenu = nullptr;
     engine::Node* _back = nullptr;
     engine::Node* _logo = nullptr;

@@ -1,5 +1,7 @@
 #include "services/SettingsPopupView.h"
 
+#include <algorithm>
+
 #include "core/AudioManager.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/FontManager.h"
@@ -46,7 +48,9 @@ engine::ui::Switch* SettingsPopupView::addRow(const char* icon, const char* text
     engine::Label* offText = engine::Label::createWithTTF("Off", "fonts/arial.ttf", switchHeight / 2);
     engine::ui::Switch* toggle = engine::ui::Switch::create(mask, on, off, thumb, onText, offText);
     if (!toggle) return nullptr;
-    toggle->setPosition(engine::Vec2(w - 0.8f * toggle->getContentSize().width, y));
+    // Centred 0.8 of its width in from the frame's edge, but never with its end on the frame's rim.
+    const float toggleWidth = toggle->getContentSize().width;
+    toggle->setPosition(engine::Vec2(std::min(w - 0.8f * toggleWidth, w - frameRim(_frameSize) - toggleWidth / 2), y));
     toggle->setValueChangedCallback([this, handler](engine::Ref* sender) { (this->*handler)(sender); });
     _frame->addChild(toggle, 1);
 

@@ -118,7 +118,8 @@ void card(cairo_t* cr, const Asset&, Box c, double s) {
   double r = 0.25 * b.h;
   cairo_new_path(cr);
   roundRect(cr, b, r);
-  cairo_set_source_rgba(cr, 0.1, 0.1, 0.12, 230.0 / 255);
+  // Opaque: a see-through card showed the bars and plates of the screen beneath behind its text.
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
   cairo_fill_preserve(cr);
   setCol(cr, palette("gold"));
   cairo_set_line_width(cr, std::max(2.0, 0.03 * b.h));

@@ -60,9 +60,19 @@ void Switch::placeThumb(float x) {
     _thumb->setPosition(Vec2(x, y));
     _onSprite->setPosition(Vec2(x, y));
     _offSprite->setPosition(Vec2(x, y));
-    // Each label sits in the middle of the part of its picture that shows.
-    if (_onLabel) _onLabel->setPosition(Vec2((x - half) / 2, y));
-    if (_offLabel) _offLabel->setPosition(Vec2((x + half + width) / 2, y));
+    // Each label sits in the middle of the part of its picture that shows, and only while that part is wide
+    // enough to hold it: at rest the other state's label would stand cut on the edge. A picture wholly behind
+    // the thumb at rest is hidden too, so the clip rectangle's corners beside the round thumb stay empty.
+    const float onPart = x - half, offPart = width - half - x;
+    auto place = [y](Node* label, float centre, float part) {
+        if (!label) return;
+        label->setPosition(Vec2(centre, y));
+        label->setVisible(part >= label->getContentSize().width * label->getScaleX());
+    };
+    place(_onLabel, onPart / 2, onPart);
+    place(_offLabel, (x + half + width) / 2, offPart);
+    _onSprite->setVisible(onPart > 0.5f);
+    _offSprite->setVisible(offPart > 0.5f);
 }
 
 void Switch::setOn(bool on, bool) {
