@@ -6,6 +6,7 @@
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "rewards/ClaimRewardPopupView.h"
 #include "rewards/QuestManager.h"
 #include "rewards/QuestView.h"
@@ -30,6 +31,7 @@ protected:
         return details;
     }
     QuestManager* quests() { return QuestManager::getInstance(); }
+    ClaimRewardPopupView* claimQuestFive();
 };
 
 TEST_F(QuestFlow, EachActionAdvancesItsQuestsAndTheQueueStoresThem) {
@@ -135,21 +137,28 @@ TEST(QuestBar, PercentIsTruncatedAndZeroWithoutATarget) {
     for (const auto& c : cases) EXPECT_EQ(QuestView::ProgressPercent(c[0], c[1]), c[2]) << c[0] << "/" << c[1];
 }
 
-TEST_F(QuestFlow, ClaimThroughThePageAndThePopupCreditsOnceAndShowsTheNextIteration) {
-    start(kNoon);
+// Quest 5 (20 coins and a hint) made claimable, the quests page shown and its claim tapped.
+ClaimRewardPopupView* QuestFlow::claimQuestFive() {
     quests()->IncrementTarget(QUEST_ACTION_GOOD_JOB, 15);  // quest 5 reaches 15
     ViewManager* views = ViewManager::GetInstance();
-    ASSERT_TRUE(views->switchView(VIEW_QUEST));
+    EXPECT_TRUE(views->switchView(VIEW_QUEST));
     auto* page = static_cast<QuestView*>(views->GetView(VIEW_QUEST));
     const QuestView::Row& row = page->getRows().at(5);
-    ASSERT_TRUE(row.claim->isVisible());
+    EXPECT_TRUE(row.claim->isVisible());
     EXPECT_FALSE(row.bar->isVisible());
     EXPECT_FALSE(page->getRows().at(6).claim->isVisible());
+    EXPECT_TRUE(driver().tapNode(row.claim));
+    driver().advance(0.3);
+    return static_cast<ClaimRewardPopupView*>(views->GetView(POPUP_CLAIM_REWARD));
+}
+
+TEST_F(QuestFlow, ClaimThroughThePageAndThePopupCreditsOnceAndShowsTheNextIteration) {
+    start(kNoon);
+    ViewManager* views = ViewManager::GetInstance();
+    auto* page = static_cast<QuestView*>(views->GetView(VIEW_QUEST));
     const _UserDetails before = balances();
     minigametest::EconomyEvents events;
-    ASSERT_TRUE(driver().tapNode(row.claim));
-    driver().advance(0.3);
-    auto* popup = static_cast<ClaimRewardPopupView*>(views->GetView(POPUP_CLAIM_REWARD));
+    ClaimRewardPopupView* popup = claimQuestFive();
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(GlobalSettingManager::getInstance()->GetRewardClaimQuestId(), 5);
     ASSERT_EQ(popup->getSlots().size(), 2u);
@@ -164,6 +173,25 @@ TEST_F(QuestFlow, ClaimThroughThePageAndThePopupCreditsOnceAndShowsTheNextIterat
     EXPECT_FALSE(renewed.claim->isVisible());
     EXPECT_EQ(driver().textOf(renewed.progress), "0/30");
     EXPECT_EQ(driver().textOf(page->getCoinLabel()), std::to_string(balances().Coins));
+}
+
+TEST_F(QuestFlow, TheRewardIconsSpreadOutThenComeForwardToTheOneCentrePoint) {
+    start(kNoon);
+    ClaimRewardPopupView* popup = claimQuestFive();
+    ASSERT_EQ(popup->getSlots().size(), 2u);
+    engine::Sprite* coins = popup->getSlots()[0].first;
+    engine::Sprite* hint = popup->getSlots()[1].first;
+    // 1.1 s after the popup opened the two icons stand apart in the reward row (x - d and x + d).
+    driver().advance(0.8);
+    EXPECT_LT(coins->getPositionX(), popup->getCentrePoint().x);
+    EXPECT_GT(hint->getPositionX(), popup->getCentrePoint().x);
+    // Their move forward ends 1.6 s after the opening; both wait at the centre for their flight to the basket.
+    driver().advance(0.8);
+    for (engine::Sprite* icon : {coins, hint}) {
+        EXPECT_NEAR(icon->getPositionX(), popup->getCentrePoint().x, 0.01f);
+        EXPECT_NEAR(icon->getPositionY(), popup->getCentrePoint().y, 0.01f);
+        EXPECT_FLOAT_EQ(icon->getScale(), 2.0f);
+    }
 }
 
 }  // namespace
