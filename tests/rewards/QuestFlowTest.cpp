@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalSettingManager.h"
+#include "core/ToastMessageView.h"
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
 #include "engine/scene/Label.h"
@@ -131,6 +132,43 @@ TEST_F(QuestFlow, TheMarkerShowsWhileARewardWaits) {
     quests()->ProcessQuestRewardsClaim(4);
     EXPECT_FALSE(quests()->ShowQuestNew());
 }
+
+// Quest 4 counts points to a target of 50: the completion toast comes when a step lands on the target exactly;
+// a step past it completes the quest silently, and the quest can be claimed either way.
+struct PointsStep {
+    int then;
+    bool toast;
+};
+
+class QuestCompletionToast : public QuestFlow, public ::testing::WithParamInterface<PointsStep> {};
+
+TEST_P(QuestCompletionToast, OnlyAStepOntoTheTargetAnnouncesTheQuest) {
+    start(kNoon);
+    auto* toast = static_cast<ToastMessageView*>(GlobalSettingManager::getInstance()->GetSpriteToastMessage());
+    ASSERT_NE(toast, nullptr);
+    auto toastSeen = [&] {
+        bool seen = false;
+        for (int frame = 0; frame < 300 && !seen; ++frame, driver().step())
+            seen = toast->isShowing() && toast->getTitleText() == "Quest Reward!";
+        return seen;
+    };
+    quests()->IncrementTarget(QUEST_ACTION_POINTS, 45);
+    runQueue();
+    EXPECT_FALSE(toastSeen());
+    EXPECT_FALSE(quests()->ShowQuestNew());
+    quests()->IncrementTarget(QUEST_ACTION_POINTS, GetParam().then);
+    runQueue();
+    EXPECT_EQ(toastSeen(), GetParam().toast);
+    EXPECT_EQ(stored()[4].progress, 45 + GetParam().then);
+    EXPECT_TRUE(quests()->ShowQuestNew());
+    EXPECT_TRUE(quests()->IsRewardClaimPresent());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, QuestCompletionToast,
+                         ::testing::Values(PointsStep{5, true}, PointsStep{15, false}),
+                         [](const ::testing::TestParamInfo<PointsStep>& info) {
+                             return info.param.toast ? std::string("OntoTheTarget") : std::string("PastTheTarget");
+                         });
 
 TEST(QuestBar, PercentIsTruncatedAndZeroWithoutATarget) {
     const int cases[][3] = {{0, 5, 0}, {1, 3, 33}, {4, 5, 80}, {5, 5, 100}, {3, 0, 0}, {3, -2, 0}};
