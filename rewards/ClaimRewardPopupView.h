@@ -50,6 +50,8 @@ public:
     // The shown icons and their amounts, in reward order.
     const std::vector<std::pair<engine::Sprite*, int>>& getSlots() const { return _slots; }
     bool isClaimPending() const { return _claimPending; }
+    // Where every reward icon comes forward to: half a box above the point where the opening box settles.
+    engine::Vec2 getCentrePoint() const { return _centre; }
 
 private:
     void openBox(int colour, bool claim);

@@ -17,6 +17,7 @@
 #include "rewards/RatingManager.h"
 #include "screens/LoadingManager.h"
 #include "server/ServerCommands.h"
+#include "services/AdManager.h"
 #include "services/AdsAdMobManager.h"
 #include "services/FirebaseEventsManager.h"
 #include "services/NetworkManager.h"
@@ -123,6 +124,8 @@ void LoadingView::PerformInitLoadingTask8() {
     _UserDetails details{};
     store->getUserDetails(details);
     GlobalSettingManager::getInstance()->SetAdsEnabled(details.EnableAds != 0);
+    // The reports have a receiver before the bridge can deliver any.
+    AdManager::ListenToAdReports();
     AdsAdMobManager::Init(guid);
 }
 

@@ -422,11 +422,9 @@ void SublevelView::menuCallbackOnSelectChildLevel(engine::Ref* sender) {
     int level = 1, sublevel = 1, childlevel = 1;
     LevelManager::getInstance()->GetCurrentLevelData(level, sublevel, childlevel);
     const int id = item->getTag();
+    // A tile starts its own childlevel, so a finished puzzle can be replayed even at the end of the content;
+    // only the routes that start the current position stop there.
     if (id == 0 || id > childlevel) return;
-    if (LevelManager::IsEndOfContent(level, sublevel)) {
-        ViewManager::GetInstance()->switchView(VIEW_LEVEL);
-        return;
-    }
     _controller->triggerSublevelGameView(_model->GetCurrentSublevel(), id);
 }
 

@@ -26,11 +26,14 @@ AdManager* AdManager::ptrInstance = nullptr;
 AdManager* AdManager::getInstance() {
     if (!ptrInstance) {
         ptrInstance = new AdManager();
-        // Reports reach whichever instance is current when they arrive.
-        AdsAdMobManager::SetAdChangeHandler(
-            [](const std::string& type, int state) { AdManager::getInstance()->OnAdChangeEvent(type, state); });
+        ListenToAdReports();
     }
     return ptrInstance;
+}
+
+void AdManager::ListenToAdReports() {
+    AdsAdMobManager::SetAdChangeHandler(
+        [](const std::string& type, int state) { AdManager::getInstance()->OnAdChangeEvent(type, state); });
 }
 
 void AdManager::destroyInstance() {

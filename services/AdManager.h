@@ -19,6 +19,9 @@ public:
     static AdManager* getInstance();
     // Drops the instance (test isolation).
     static void destroyInstance();
+    // Sends the ad bridge's reports to the ad manager (whichever instance is current when one arrives). The
+    // loading step installs it before it binds the bridge, so no early report is dropped.
+    static void ListenToAdReports();
 
     // Starts the 60-second span before the next rewarded video: none is offered right after a login.
     void Initialize();

@@ -91,7 +91,9 @@ TEST_F(DailyAndRating, ThePromptComesAtMilestonesOncePerChildlevelUntilAccepted)
     };
     const Case cases[] = {{"0", 20, true},     {"0,20,", 20, false}, {"0,20,", 40, true}, {"0", 700, false},
                           {"0", 900, false},   {"1", 20, false},     {"", 20, false},     {"x", 40, false},
-                          {"0,,", 40, false},  {"0", 6000, true},    {"0", 19, false}};
+                          {"0,,", 40, false},  {"0", 6000, true},    {"0", 19, false},
+                          // A stored childlevel past 32 bits saturates; it never wraps round onto this one.
+                          {"0,4294967316,", 20, true}};
     start(kNoon);
     RatingManager* rating = RatingManager::GetInstance();
     for (const Case& c : cases) {

@@ -98,6 +98,17 @@ TEST_F(SublevelPageTest, TheCurrentAndSolvedTilesStartTheirPuzzleAndLaterOnesDoN
     EXPECT_EQ(events.puzzles, (std::vector<std::pair<int, int>>{{3, 12}, {3, 10}}));
 }
 
+TEST_F(SublevelPageTest, AtTheEndOfTheContentASolvedTileIsReplayed) {
+    playUpTo(3, 12);
+    store()->setCurrentLevelSublevel(65, 316, 2512);
+    openPage(3);
+    driver().advance(1.0);
+    menutest::NavigationRecorder events;
+    press(tile(1));
+    EXPECT_EQ(events.puzzles, (std::vector<std::pair<int, int>>{{3, 10}}));
+    EXPECT_EQ(current(), VIEW_GAME);
+}
+
 TEST_F(SublevelPageTest, AVerticalDragStartingOnATileDoesNotStartItsPuzzle) {
     playUpTo(3, 12);
     openPage(3);

@@ -244,10 +244,14 @@ TEST_F(NetworkTest, PeerThatCannotBeVerifiedGetsNoAnswerThrough) {
     EXPECT_TRUE(receiver.calls.empty());
 }
 
+// The server's error codes carry no meaning on the device: every code reads as "0" and every text as 0, also
+// the texts a server answer may carry ("404", a negative one, one past 32 bits, one that is no number).
 TEST_F(NetworkTest, ErrorCodeToStringIsZeroForEveryCode) {
-    EXPECT_EQ(NetworkServer::ErrorCodeToString(NetworkServer::ERROR_NONE), "0");
-    EXPECT_EQ(NetworkServer::ErrorCodeToString(static_cast<NetworkServer::ErrorCode>(42)), "0");
-    EXPECT_EQ(NetworkServer::ErrorStringToCode("x"), 0);
+    // The values the code type can hold.
+    for (int code : {0, 1})
+        EXPECT_EQ(NetworkServer::ErrorCodeToString(static_cast<NetworkServer::ErrorCode>(code)), "0") << code;
+    for (const char* text : {"", "0", "1", "404", "-7", "x", "2147483648"})
+        EXPECT_EQ(NetworkServer::ErrorStringToCode(text), 0) << text;
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "data/LocalDBManager.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/ui/Switch.h"
+#include "rewards/InviteUserPopupView.h"
 #include "services/GenericUtils.h"
 #include "services/LocalNotificationManager.h"
 #include "services/NativeShareHelper.h"
@@ -159,6 +161,33 @@ TEST_F(ShareRemindersTest, SharesReachTheOutboxWithTheirTextsAndPicture) {
         EXPECT_NE(json.find(":\"" + c.first + "\""), std::string::npos) << json;
         EXPECT_NE(json.find(":\"" + c.second + "\""), std::string::npos) << json;
         EXPECT_EQ(withPicture, c.picture);
+    }
+}
+
+TEST_F(ShareRemindersTest, EachInvitationButtonReachesItsChannelAndIsLogged) {
+    start(kNoon);
+    auto* invite = static_cast<InviteUserPopupView*>(ViewManager::GetInstance()->GetView(POPUP_INVITE_USER));
+    ASSERT_NE(invite, nullptr);
+    ASSERT_TRUE(ViewManager::GetInstance()->showPopupView(POPUP_INVITE_USER));
+    driver().advance(0.3);
+    const struct {
+        const char* kind;
+        const char* event;
+    } channels[] = {{"ShareEmail", "event_invite_friends_email"},
+                    {"ShareTextMessage", "event_invite_friends_text"},
+                    {"ShareMessage", "event_invite_friends_more"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(channels[i].kind);
+        javatest::syncJava();
+        javatest::clearCalls();
+        ASSERT_TRUE(driver().tapNode(invite->getButton(i)));
+        driver().advance(0.3);
+        javatest::syncJava();
+        const std::string json = lastShare();
+        EXPECT_NE(json.find(std::string("\"kind\":\"") + channels[i].kind + "\""), std::string::npos) << json;
+        EXPECT_EQ(javatest::callsStartingWith("FirebaseEventsHandler.LogEventOneParam"),
+                  std::vector<std::string>{std::string("FirebaseEventsHandler.LogEventOneParam|") + channels[i].event +
+                                           "|send|0"});
     }
 }
 
