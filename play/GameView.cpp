@@ -387,6 +387,8 @@ void GameView::Cleanup() {
     }
     WordMeaningBucket::getInstance()->clear();
     if (bookButtonImage) bookButtonImage->setVisible(false);
+    // Its fade stopped with the screen: a banner half faded must not greet the next puzzle.
+    if (appreciationBanner) appreciationBanner->setVisible(false);
 }
 
 void GameView::LoadDataInUI() {

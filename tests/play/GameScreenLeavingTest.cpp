@@ -136,4 +136,25 @@ TEST_F(GameScreenLeaving, ABoosterIsNotPaidForAPuzzleThatIsNotInFront) {
     }
 }
 
+// The word-found banner fades with its screen's tasks: one left half faded is not on the next puzzle.
+TEST_F(GameScreenLeaving, TheWordFoundBannerLeftMidFadeIsNotOnTheNextPuzzle) {
+    enterLevel(4, 16);  // EAT, EAST, SEAT, TEAS
+    driver().advance(1.0);
+    engine::Node* banner = game()->getChildByTag(GameView::kTagBanner);
+    ASSERT_NE(banner, nullptr);
+    // Words in a row until the streak earns a banner, the last word kept back (a solved puzzle holds Back).
+    const std::vector<std::string> all = words();
+    bool shown = false;
+    for (std::size_t i = 0; i + 1 < all.size() && !shown; ++i) {
+        ASSERT_TRUE(swipeWord(all[i]));
+        shown = stepUntil([&] { return banner->isVisible() && banner->getOpacity() < 200; }, 150) >= 0;
+    }
+    ASSERT_TRUE(shown);
+    driver().back();
+    ASSERT_EQ(current(), VIEW_LEVEL);
+    enterLevel(1, 2);
+    driver().advance(0.2);
+    EXPECT_FALSE(banner->isVisible());
+}
+
 }  // namespace
