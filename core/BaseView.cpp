@@ -45,6 +45,7 @@ void BaseView::Initialize() {
         _tasksMark = markTasks();
         _tasksMarked = true;
     }
+    _shown = true;
     LoadDataInUI();
     UpdateDataInUI();
     AnimateUIElements();
@@ -66,6 +67,7 @@ void BaseView::ShowSublevelBackground(const std::string& picture, int sublevel) 
 }
 
 void BaseView::Cleanup() {
+    _shown = false;
     EndShownTasks();
     setVisible(false);
 }

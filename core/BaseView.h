@@ -26,6 +26,8 @@ public:
     // cancel path, button taps whose delay has not run out are dropped, then UnLoadUITasks, then the timers and
     // actions armed on its nodes since it was last left stop (unless KeepsTasksWhenLeft), then invisible.
     virtual void Cleanup();
+    // From the start of Initialize (its data hooks included) until Cleanup.
+    bool IsShown() const { return _shown; }
     // True for a view whose running timers and actions must outlive it (say why where it is overridden).
     virtual bool KeepsTasksWhenLeft() const { return false; }
     virtual void PreparePopupOpen() {}
@@ -63,6 +65,7 @@ private:
     // and whenever it is left: what is armed while it is hidden, to prepare it, belongs to the next showing).
     engine::TaskMark _tasksMark;
     bool _tasksMarked = false;
+    bool _shown = false;
 };
 
 class BaseScene : public BaseView {

@@ -390,6 +390,8 @@ void GameView::Cleanup() {
     }
     WordMeaningBucket::getInstance()->clear();
     if (bookButtonImage) bookButtonImage->setVisible(false);
+    // Its fade stopped with the screen: a banner half faded must not greet the next puzzle.
+    if (appreciationBanner) appreciationBanner->setVisible(false);
 }
 
 void GameView::LoadDataInUI() {
@@ -747,6 +749,8 @@ bool payBooster(Booster kind, TileRack* board, int puzzleId, int daily) {
 
 bool GameView::StartBooster(int kind) {
     if (IsBoosterBusy() || !isPlaying) return false;
+    // Nothing is paid for a puzzle that is no longer in front of the player (left, or under a popup).
+    if (!ViewManager::GetInstance()->IsActingView(this)) return false;
     int puzzleId = 0, daily = 0;
     BoosterPuzzle(puzzleId, daily);
     if (!payBooster(static_cast<Booster>(kind), tileRack, puzzleId, daily)) return false;

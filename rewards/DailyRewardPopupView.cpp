@@ -151,6 +151,7 @@ void DailyRewardPopupView::LoadDataInUI() {
 void DailyRewardPopupView::tapBox(int index) {
     if (_revealStarted) return;
     _revealStarted = true;
+    _revealRunning = true;
     ShowRewards(false);
     ShowAndAnimate(_copies[index], nullptr);
 }
@@ -187,7 +188,10 @@ void DailyRewardPopupView::onStartBoxTopMovement(engine::Sprite* lid) {
 }
 
 void DailyRewardPopupView::onStartRewardAnimation() {
-    if (!_animating || !_reward) return;
+    if (!_animating || !_reward) {
+        _revealRunning = false;  // nothing to reveal: the row stays unclaimed for the next check
+        return;
+    }
     _reward->setVisible(true);
     _reward->setPosition(_centre);
     _reward->runAction(engine::Sequence::create({engine::MoveTo::create(0.25f, _rise),
@@ -250,6 +254,7 @@ void DailyRewardPopupView::onMoveRewardToBasket() {
 void DailyRewardPopupView::onPlayRewardDrop() { AudioManager::getInstance()->PlayDropCoins(); }
 
 void DailyRewardPopupView::onCleanupAndCloseAnimationReward() {
+    _revealRunning = false;
     GrantRewardInDB();
     ClosePopup();
     _congrats->setVisible(false);

@@ -20,6 +20,9 @@ public:
     DailyRewardPopupView();
     bool init() override;
     void LoadDataInUI() override;
+    // A started reveal runs to its end after Back, so the grant still happens.
+    bool KeepsTasksWhenLeft() const override { return _revealRunning; }
+    bool IsRevealRunning() const { return _revealRunning; }
 
     void menuCallbackReward1(engine::Ref*);
     void menuCallbackReward2(engine::Ref*);
@@ -70,4 +73,5 @@ private:
     // Set by the first box tap of a showing, and by the grant.
     bool _revealStarted = false;
     bool _granted = false;
+    bool _revealRunning = false;  // from the box tap to the end of the reveal
 };

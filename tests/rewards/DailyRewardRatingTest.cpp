@@ -2,6 +2,8 @@
 // invitations and the promotion's link, on a controllable clock.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
 #include "engine/base/Application.h"
@@ -81,6 +83,48 @@ TEST_F(DailyAndRating, BackBeforeATapLeavesTheRowUnclaimed) {
     driver().advance(1.0);
     EXPECT_FALSE(daily()->isVisible());
     EXPECT_FALSE(unclaimed(1).empty());
+}
+
+// A reveal under way runs to its end whatever comes meanwhile: Back (the popup is left, the grant still
+// happens), or the background and back (the day's check runs again, but the popup is not rebuilt over its own
+// flying reward). Either way the reward is credited once and the boxes do not come back.
+TEST_F(DailyAndRating, ARevealUnderWayEndsInOneGrantAfterBackOrTheBackground) {
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"back", [this] { driver().back(); }},
+        {"background",
+         [this] {
+             driver().enterBackground();
+             driver().enterForeground();
+         }},
+    };
+    start(kNoon);
+    int day = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<_DailyRewards> rows = unclaimed(day);
+        ASSERT_FALSE(rows.empty());
+        restart(kNoon + day * kDay);
+        ASSERT_TRUE(daily()->isVisible());
+        const int before = balanceOf(rows.front().Type);
+        minigametest::EconomyEvents events;
+        ASSERT_TRUE(driver().tapNode(daily()->getBox(0)));
+        driver().advance(0.6);
+        ASSERT_TRUE(daily()->IsRevealRunning());
+        c.meanwhile();
+        for (int frame = 0; frame < 300; ++frame) {
+            driver().step();
+            ASSERT_FALSE(daily()->getBox(1)->isVisible()) << frame;
+        }
+        EXPECT_EQ(balanceOf(rows.front().Type) - before, rows.front().Quantity);
+        EXPECT_EQ(events.seen.size(), 1u);
+        EXPECT_FALSE(daily()->isVisible());
+        EXPECT_TRUE(unclaimed(day).empty());
+        ++day;
+    }
 }
 
 TEST_F(DailyAndRating, ThePromptComesAtMilestonesOncePerChildlevelUntilAccepted) {
