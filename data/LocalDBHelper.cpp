@@ -149,10 +149,7 @@ bool LocalDBHelper::InstallNewDB(const std::function<bool()>& fill) {
 
 bool LocalDBHelper::BeginTransaction() {
     sqlite3* connection = nullptr;
-    if (!GetDBConnection(connection)) {
-        if (!_refused) NoteRefusedWrite(_openError);
-        return false;
-    }
+    if (!ConnectionForWrite(connection)) return false;
     if (_connection.exec("BEGIN IMMEDIATE")) return true;
     NoteFailedWrite(connection);
     return false;
@@ -167,6 +164,13 @@ bool LocalDBHelper::CommitTransaction() {
 }
 
 bool LocalDBHelper::RollbackTransaction() { return _connection.isOpen() && _connection.exec("ROLLBACK"); }
+
+bool LocalDBHelper::ConnectionForWrite(sqlite3*& connection) {
+    if (GetDBConnection(connection)) return true;
+    // A file refused at the start was reported then; any other open that fails refuses the write.
+    if (!_refused) NoteRefusedWrite(_openError);
+    return false;
+}
 
 void LocalDBHelper::NoteFailedWrite(sqlite3* connection) {
     // Errors of the file, not of the statement: a constraint or a statement that does not fit the schema is the
@@ -234,11 +238,7 @@ bool LocalDBHelper::RunOne(sqlite3* connection, const DBStatement& statement) {
 
 bool LocalDBHelper::UpdateDBData(const std::vector<DBStatement>& statements) {
     sqlite3* connection = nullptr;
-    if (!GetDBConnection(connection)) {
-        // A file refused at the start was reported then; any other open that fails refuses this write.
-        if (!_refused) NoteRefusedWrite(_openError);
-        return false;
-    }
+    if (!ConnectionForWrite(connection)) return false;
     // No transaction: statements that ran before a failure stay applied.
     for (const DBStatement& statement : statements)
         if (!RunOne(connection, statement)) return false;
@@ -247,10 +247,7 @@ bool LocalDBHelper::UpdateDBData(const std::vector<DBStatement>& statements) {
 
 bool LocalDBHelper::RunEach(const std::vector<DBStatement>& statements) {
     sqlite3* connection = nullptr;
-    if (!GetDBConnection(connection)) {
-        if (!_refused) NoteRefusedWrite(_openError);
-        return false;
-    }
+    if (!ConnectionForWrite(connection)) return false;
     bool last = false, rowsChanged = true;
     for (const DBStatement& statement : statements) {
         last = RunOne(connection, statement);

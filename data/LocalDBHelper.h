@@ -305,6 +305,8 @@ private:
     // marked as changing a row did not.
     bool RunEach(const std::vector<DBStatement>& statements);
     bool RunOne(sqlite3* connection, const DBStatement& statement);
+    // GetDBConnection for a write: a connection that does not open refuses it.
+    bool ConnectionForWrite(sqlite3*& connection);
     // Notes a write that failed with the connection's last error, when the error is the file's refusal.
     void NoteFailedWrite(sqlite3* connection);
     void NoteRefusedWrite(const std::string& why);
