@@ -132,6 +132,26 @@ TEST(LetterArrangement, SquareOfTheLargerSideAndCellsOutsideIt) {
     EXPECT_EQ(data.letterGrid.size(), 6u);
 }
 
+TEST(LetterArrangement, OnItsBoardOnlyWhenItPlacesLettersAndEveryOneLiesOnIt) {
+    struct Case {
+        const char* text;
+        int rows, columns;
+        bool onBoard;
+    } cases[] = {
+        {"(0,0,C)(0,1,A)(0,2,T)|(0,1,A)(1,1,C)(2,1,T)|", 3, 3, true},
+        {"(0,0,C)(0,1,A)(0,2,T)|(5,0,A)|", 3, 3, false},
+        {"(0,1,C)(0,2,A)(0,3,T)|", 3, 3, false},  // the column count is one past the last column
+        {"(0,0,C)(1,0,A)(2,0,T)|", 2, 3, false},  // rows and columns are not interchangeable
+        {"(0,0,C)(0,1,A)(0,2,T)|", 2, 3, true},
+        {"(-1,0,C)|", 3, 3, false},
+        {"(0,0,C)(0,1,A)", 3, 3, false},          // no entry ends with "|": nothing is placed
+        {"(x,0,C)|", 1, 1, true},                 // read the way the board reads it: row 0
+        {"", 3, 3, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LocalDBHelper::IsArrangementOnBoard(c.text, c.rows, c.columns), c.onBoard) << c.text;
+}
+
 TEST(RevealedCells, OneGroupPerBarTerminatedEntry) {
     struct Case {
         const char* text;

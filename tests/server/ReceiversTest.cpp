@@ -211,6 +211,13 @@ std::string dailyAnswer(const std::string& name = "", const std::string& value =
 
 TEST_F(ReceiverTest, ADailyPuzzleAnswerIsStoredHeldAndAnnounced) {
     DailyPuzzleManager* daily = DailyPuzzleManager::getInstance();
+    // Today's puzzle solved: the main menu shows no new-marker, until the answer brings a new puzzle.
+    daily->ResetNewDailyPuzzle(daily->GetDateKey());
+    ASSERT_EQ(ViewManager::GetInstance()->GetCurrentViewType(), VIEW_LAUNCH);
+    engine::Node* marker = static_cast<LaunchView*>(ViewManager::GetInstance()->GetCurrentView())->getDailyMarker();
+    ASSERT_NE(marker, nullptr);
+    marker->setVisible(daily->IsNewDailyPuzzleAvailable());
+    ASSERT_FALSE(marker->isVisible());
     gametest::EventCounter<EventDailyPuzzleAvailable> available;
     exchange(NetworkServer::CheckDailyPuzzleData, daily, 200, dailyAnswer("listofbonuswords", "null"));
     EXPECT_EQ(playerFileRows("SELECT Puzzleid,Word,ListOfWords,ListOfBonusWords,NumOfRows,NumOfCols,NumberOfWords,"
@@ -219,6 +226,7 @@ TEST_F(ReceiverTest, ADailyPuzzleAnswerIsStoredHeldAndAnnounced) {
     EXPECT_EQ(playerFileRows("SELECT Word,Arrangement FROM DailyPuzzleDataArrangement WHERE Puzzleid=9001"),
               "CAT,(0,0,C)(0,1,A)(0,2,T)|;");
     EXPECT_EQ(available.count, 1);
+    EXPECT_TRUE(marker->isVisible());
     EXPECT_EQ(daily->GetDateKey(), "01_01_2030");
     EXPECT_TRUE(daily->IsNewDailyPuzzleAvailable());
     _GameData held;

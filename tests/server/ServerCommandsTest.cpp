@@ -207,6 +207,31 @@ TEST_F(FetchedCommandsTest, AnswersActOnlyOnTheirOwnFetchWhenItSucceeded) {
     EXPECT_EQ(pendingGlobal(), 0u);
 }
 
+// A long list of entries the reader cannot take (wrong types, missing members, an id past 32 bits) stores and
+// queues nothing.
+TEST_F(FetchedCommandsTest, AListOfUnreadableEntriesChangesNothing) {
+    const std::string rows = "SELECT * FROM UserCommands";
+    const std::string before = playerFileRows(rows);
+    const int coinsBefore = coins();
+    std::string entries;
+    const char* const kinds[] = {
+        R"({"type":"userCmd","cmdId":99999999999,"cmdType":"4","quantity":"9","reason":"r","executeon":"e"})",
+        R"({"type":"userCmd","cmdId":1.5,"cmdType":"4","quantity":"9","reason":"r","executeon":"e"})",
+        R"({"type":"userCmd","cmdId":7,"cmdType":"4","quantity":9,"reason":"r","executeon":"e"})",
+        R"({"type":"userCmd","cmdId":7,"cmdType":"4","quantity":"9","reason":null,"executeon":"e"})",
+        R"({"type":["userCmd"],"cmdId":7,"cmdType":"4","quantity":"9","reason":"r","executeon":"e"})",
+        R"({"cmdId":7,"cmdType":"4","quantity":"9","reason":"r","executeon":"e"})",
+        R"("userCmd")",
+    };
+    for (int i = 0; i < 20000; ++i) entries += std::string(i ? "," : "") + kinds[i % 7];
+    UserCommandsManager* manager = UserCommandsManager::getInstance();
+    exchange(NetworkServer::GetUserCommands, manager, 200, R"({"commands":[)" + entries + "]}");
+    EXPECT_EQ(playerFileRows(rows), before);
+    EXPECT_TRUE(manager->GetQueuedCommands().empty());
+    runQueue();
+    EXPECT_EQ(coins(), coinsBefore);
+}
+
 // A command whose row could not be inserted is neither queued nor run: run, it would mark a row that does not
 // exist, and the next fetch would store and run it again.
 TEST_F(FetchedCommandsTest, ACommandWhoseInsertFailedIsNotQueuedOrRun) {
