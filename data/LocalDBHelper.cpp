@@ -1,6 +1,7 @@
 #include "data/LocalDBHelper.h"
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,25 @@ bool syncPath(const std::string& path, bool directory) {
     bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+// The cipher's own derivation of a file key from the passphrase and the file's salt (its first bytes), and the
+// raw-key form in which the cipher takes a key that needs no derivation.
+constexpr std::size_t kSaltBytes = 16;
+constexpr int kKeyBytes = 32;
+constexpr int kKdfIterations = 64000;
+
+std::string rawKeyText(const std::string& passphrase, const std::string& salt) {
+    unsigned char key[kKeyBytes];
+    if (PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), int(passphrase.size()),
+                               reinterpret_cast<const unsigned char*>(salt.data()), int(salt.size()), kKdfIterations,
+                               kKeyBytes, key) != 1)
+        return "";
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text = "x'";
+    for (unsigned char byte : key) text += {kHex[byte >> 4], kHex[byte & 15]};
+    OPENSSL_cleanse(key, sizeof key);
+    return text + "'";
 }
 
 std::string folderOf(const std::string& path) {
@@ -210,15 +230,42 @@ bool LocalDBHelper::GetDBConnection(sqlite3*& handle) {
     if (!_connection.isOpen()) {
         if (_refused) return false;
         const std::string& path = _stagingTarget.empty() ? GetLocalWDBPath() : _stagingTarget;
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         // Keyed before any statement; a key the library does not take counts as a failed open.
-        if (!_connection.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, _passphrase, &_openError))
-            return false;
+        const std::string key = KeyFor(path);
+        if (!_connection.open(path, flags, key.data(), key.size(), &_openError)) return false;
+        if (key != _passphrase) {
+            // A derived key that does not read the file (another cipher setting) gives way to the passphrase.
+            sqldb::Statement probe(_connection.handle(), "SELECT count(*) FROM sqlite_master");
+            const bool reads = probe.ok() && probe.step() == SQLITE_ROW;
+            probe = sqldb::Statement();
+            if (!reads) {
+                _derivingRefused = true;
+                _derivedKeys.clear();
+                if (!_connection.open(path, flags, _passphrase, &_openError)) return false;
+            }
+        }
         // A file being built is nobody's until it is renamed into place (and synced then): its statements need
         // not wait for the disk.
         if (!_stagingTarget.empty()) _connection.exec("PRAGMA synchronous=OFF");
     }
     handle = _connection.handle();
     return true;
+}
+
+std::string LocalDBHelper::KeyFor(const std::string& path) {
+    if (_derivingRefused) return _passphrase;
+    std::string salt(kSaltBytes, '\0');
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const bool salted = file && std::fread(&salt[0], 1, kSaltBytes, file) == kSaltBytes;
+    if (file) std::fclose(file);
+    if (!salted) return _passphrase;  // a new file: the cipher makes its salt
+    auto known = _derivedKeys.find(salt);
+    if (known != _derivedKeys.end()) return known->second;
+    std::string key = rawKeyText(_passphrase, salt);
+    ++_keyDerivations;
+    if (key.empty()) return _passphrase;
+    return _derivedKeys[salt] = key;
 }
 
 bool LocalDBHelper::CloseDBConnection() {
@@ -243,6 +290,18 @@ bool LocalDBHelper::UpdateDBData(const std::vector<DBStatement>& statements) {
     for (const DBStatement& statement : statements)
         if (!RunOne(connection, statement)) return false;
     return true;
+}
+
+bool LocalDBHelper::UpdateDBDataAtOnce(const std::vector<DBStatement>& statements) {
+    sqlite3* connection = nullptr;
+    if (!GetDBConnection(connection)) return false;
+    if (!sqlite3_get_autocommit(connection) || !_connection.exec("BEGIN IMMEDIATE")) return UpdateDBData(statements);
+    // A failed statement undoes only itself, so committing keeps exactly what ran before it.
+    const bool all = UpdateDBData(statements);
+    if (sqlite3_get_autocommit(connection)) return false;  // the library gave the transaction up (a disk error)
+    if (_connection.exec("COMMIT")) return all;
+    _connection.exec("ROLLBACK");
+    return false;
 }
 
 bool LocalDBHelper::RunEach(const std::vector<DBStatement>& statements) {

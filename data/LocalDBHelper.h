@@ -38,7 +38,10 @@ public:
     // Closes the connection and drops the instance; the next getInstance starts empty (test isolation).
     static void destroyInstance();
     // Replaces the key the connection is opened with (the build's passphrase unless replaced; tests use their own).
-    void SetPassphrase(const std::string& passphrase) { _passphrase = passphrase; }
+    void SetPassphrase(const std::string& passphrase) {
+        _passphrase = passphrase;
+        _derivedKeys.clear();
+    }
 
     // --- Database file and connection ---
     std::string GetLocalWDBPath();
@@ -73,6 +76,12 @@ public:
     // the file named; GetWriteProblem is that line. Later ones are not logged again.
     bool IsWriteRefused() const { return !_writeProblem.empty(); }
     const std::string& GetWriteProblem() const { return _writeProblem; }
+    // The same list committed once, as one write to the disk (not one per statement), with the same outcome:
+    // the first failure stops the run and what ran before it stays. Inside a transaction already open it is
+    // UpdateDBData.
+    bool UpdateDBDataAtOnce(const std::vector<DBStatement>& statements);
+    // How many times this instance has derived a file key from the passphrase (each costs tens of milliseconds).
+    int KeyDerivations() const { return _keyDerivations; }
 
     // --- Schema version and upgrades ---
     bool GetDBVersionInfo(std::string& version, std::string& date);
@@ -337,4 +346,11 @@ private:
     std::string _openError;  // why the last open failed (names the file, never the key)
     std::string _writeProblem;
     std::string _passphrase;
+    // The passphrase's key for a file's salt, derived once per run: a copy of the template (the staging file,
+    // then the player's) shares its salt, so every later opening skips the costly derivation. Memory only.
+    std::map<std::string, std::string> _derivedKeys;  // salt -> raw key text
+    bool _derivingRefused = false;  // a derived key did not open a file: the passphrase from then on
+    int _keyDerivations = 0;
+    // The key text to open the file with: its derived key when the file has a salt, else the passphrase.
+    std::string KeyFor(const std::string& path);
 };

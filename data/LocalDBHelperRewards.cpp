@@ -82,7 +82,7 @@ bool LocalDBHelper::AddInitQuests(const std::string& date) {
                            "VALUES (?,?,?,?,0,?,?,1)",
                            {q.id, q.questtype, q.actiontype, q.target, q.dated ? date : std::string(),
                             q.lastDated ? date : std::string()}});
-    return UpdateDBData(inserts);
+    return UpdateDBDataAtOnce(inserts);
 }
 
 bool LocalDBHelper::GetAllQuests(std::map<int, _QuestData>& quests) {
@@ -112,7 +112,7 @@ bool LocalDBHelper::SaveAllQuests(const std::map<int, _QuestData>& quests) {
                            {q.Id, q.questtype, q.actiontype, q.target, q.progress, q.date, q.lastdate, q.iteration},
                            true});
     }
-    return UpdateDBData(updates);
+    return UpdateDBDataAtOnce(updates);
 }
 
 bool LocalDBHelper::ResetDailyQuests(const std::string& ids, const std::string& date) {
@@ -136,7 +136,7 @@ bool LocalDBHelper::UpdateQuestProgess(const std::map<int, int>& progress) {
     std::vector<DBStatement> updates;
     for (const auto& entry : progress)
         updates.push_back({"UPDATE Quest SET progress=? WHERE Id=?", {entry.second, entry.first}});
-    return UpdateDBData(updates);
+    return UpdateDBDataAtOnce(updates);
 }
 
 bool LocalDBHelper::CommitNewQuestIteration(const _QuestData& q) {

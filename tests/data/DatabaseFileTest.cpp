@@ -162,6 +162,49 @@ TEST_F(DatabaseFileTest, AKeyTheLibraryRefusesOpensNothing) {
     EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "500");
 }
 
+// The key of the player's file is derived from the passphrase once per run: the staging copy of the first start
+// and the file renamed from it share the template's salt, so the second opening reuses it.
+TEST_F(DatabaseFileTest, AStartDerivesTheFileKeyOnce) {
+    startStore();
+    EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "500");
+    EXPECT_EQ(helper()->KeyDerivations(), 1);
+    restartStore();
+    _UserDetails d;
+    ASSERT_TRUE(store()->getUserDetails(d));
+    EXPECT_EQ(d.Coins, 500);
+    EXPECT_EQ(helper()->KeyDerivations(), 1);
+}
+
+// The key derivation done here must be the library's: should the library's defaults ever differ from it (simulated
+// by changing them for this process), the derived key does not read the file, and the file opens with the
+// passphrase as the library derives it, with nothing of it lost.
+void setLibraryKdfIterations(int iterations) {
+    sqldb::Connection settings;
+    ASSERT_TRUE(settings.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr, 0));
+    ASSERT_TRUE(settings.exec("PRAGMA cipher_default_kdf_iter = " + std::to_string(iterations)));
+}
+
+TEST_F(DatabaseFileTest, AKeyDerivedOtherwiseThanByTheLibraryGivesWayToThePassphrase) {
+    setLibraryKdfIterations(4000);
+    struct Restore {
+        ~Restore() { setLibraryKdfIterations(64000); }
+    } restore;
+    {
+        sqldb::Connection other;
+        ASSERT_TRUE(other.open(dbPath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, content::kTestPassphrase,
+                               content::kTestPassphraseLength));
+        ASSERT_TRUE(other.exec("CREATE TABLE Kept (Value TEXT)"));
+        ASSERT_TRUE(other.exec("INSERT INTO Kept VALUES ('still here')"));
+    }
+    std::string reason;
+    EXPECT_EQ(helper()->CheckLocalDB(reason), LocalDBHelper::FileState::Readable) << reason;
+    sqlite3* connection = nullptr;
+    ASSERT_TRUE(helper()->GetDBConnection(connection));
+    sqldb::Statement read(connection, "SELECT Value FROM Kept");
+    ASSERT_EQ(read.step(), SQLITE_ROW);
+    EXPECT_EQ(read.text(0), "still here");
+}
+
 TEST_F(DatabaseFileTest, DeleteWithoutAPathFails) { EXPECT_FALSE(helper()->DeleteLocalDB()); }
 
 TEST_F(DatabaseFileTest, FoundRuleAgainstCompletedRule) {

@@ -116,6 +116,37 @@ TEST_F(SchedulesQuestsTest, SixteenInitialQuests) {
     EXPECT_FALSE(store()->addInitQuests(""));  // the ids are taken
 }
 
+// Operations of many statements reach the disk as one commit (one flush, not sixteen), with the outcome of the
+// statements run one by one: a failure stops the run and what ran before it stays.
+int commits = 0;
+int countCommit(void*) {
+    ++commits;
+    return 0;
+}
+
+TEST_F(SchedulesQuestsTest, ManyStatementOperationsCommitOnce) {
+    sqlite3* connection = nullptr;
+    ASSERT_TRUE(LocalDBHelper::getInstance()->GetDBConnection(connection));
+    sqlite3_commit_hook(connection, countCommit, nullptr);
+    commits = 0;
+    ASSERT_TRUE(store()->addInitQuests("5-3-2024"));
+    EXPECT_EQ(commits, 1);
+    std::map<int, int> progress{{1, 2}, {5, 7}, {16, 3}};
+    ASSERT_TRUE(store()->updateQuestProgess(progress));
+    EXPECT_EQ(commits, 2);
+    ASSERT_TRUE(store()->resetDailyPuzzleData());
+    EXPECT_EQ(commits, 3);
+
+    // Quest 3 taken by another row halfway: quests 1 and 2 stay, nothing after them is written.
+    raw().exec("DELETE FROM Quest");
+    raw().exec("INSERT INTO Quest (Id,questtype,actiontype,target,progress,date,lastdate,iteration) "
+               "VALUES (3,9,9,9,0,'','',1)");
+    EXPECT_FALSE(store()->addInitQuests("6-3-2024"));
+    EXPECT_EQ(raw().column("SELECT Id FROM Quest ORDER BY Id"), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(quest(3), "9,9,9,0,,,1");
+    sqlite3_commit_hook(connection, nullptr, nullptr);
+}
+
 TEST_F(SchedulesQuestsTest, InitialQuestsWithoutADate) {
     ASSERT_TRUE(store()->addInitQuests(""));
     EXPECT_EQ(raw().value("SELECT count(*) FROM Quest WHERE date='' AND lastdate=''"), "16");
