@@ -9,6 +9,7 @@
 #include "data/EconomyManager.h"
 #include "data/EventEconomyChanged.h"
 #include "data/LocalDBManager.h"
+#include "data/StoredNumber.h"
 #include "play/DailyPuzzleManager.h"
 #include "play/GameModel.h"
 #include "play/GameView.h"
@@ -98,7 +99,7 @@ int GameController::ComputePointStarsWon(int& stars) {
             return points;
         }
         case GAMEMODE_DAILY_PUZZLE: {
-            const int N = std::atoi(puzzle.puzzleIdText.c_str());
+            const int N = ReadStoredNumber(puzzle.puzzleIdText);
             store->getDailyPuzzleGameData(N, hints, arrows, bombs, rockets, coins, pointsWon, starsWon);
             if (puzzle.alreadyPlayed) return 0;
             const int maximum = 10 * puzzle.numOfWords;
