@@ -100,7 +100,7 @@ int GameController::ComputePointStarsWon(int& stars) {
             return points;
         }
         case GAMEMODE_DAILY_PUZZLE: {
-            const int N = std::atoi(puzzle.puzzleIdText.c_str());
+            const int N = ReadStoredNumber(puzzle.puzzleIdText);
             store->getDailyPuzzleGameData(N, hints, arrows, bombs, rockets, coins, pointsWon, starsWon);
             if (puzzle.alreadyPlayed) return 0;
             const int maximum = 10 * puzzle.numOfWords;

@@ -717,7 +717,7 @@ void GameView::menuCallbackEarnCoins(engine::Ref*) {
 
 void GameView::BoosterPuzzle(int& puzzleId, int& daily) {
     if (GameManager::getInstance()->GetGameMode() == GAMEMODE_DAILY_PUZZLE) {
-        puzzleId = model ? std::atoi(model->GetDailyPuzzleID().c_str()) : 0;
+        puzzleId = model ? ReadStoredNumber(model->GetDailyPuzzleID()) : 0;
         daily = 1;
     } else {
         puzzleId = model ? model->GetPlayingChildlevel() : 0;

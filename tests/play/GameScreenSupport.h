@@ -25,6 +25,7 @@
 #include "play/TileRack.h"
 #include "play/WordMeaningBucket.h"
 #include "rewards/QuestManager.h"
+#include "tests/core/ManagerTestSupport.h"
 #include "tests/core/uikit/UikitTestSupport.h"
 
 namespace screentest {
@@ -48,6 +49,17 @@ protected:
     void TearDown() override {
         LoadedGameTest::TearDown();
         WordMeaningBucket::destroyInstance();
+    }
+
+    // Popup stand-ins for the types the game has no view for yet.
+    void standInPopups(std::initializer_list<_viewtypes> types) {
+        ViewManager* views = ViewManager::GetInstance();
+        for (_viewtypes type : types) {
+            if (views->GetView(type)) continue;
+            auto* popup = new gametest::ProbePopup();
+            ASSERT_TRUE(popup->init());
+            views->RegisterView(type, popup);
+        }
     }
 
     GameView* game() const { return static_cast<GameView*>(ViewManager::GetInstance()->GetView(VIEW_GAME)); }

@@ -7,6 +7,8 @@
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
 #include "engine/base/Application.h"
+#include "engine/scene/Sprite.h"
+#include "rewards/DailyPuzzleRewardManager.h"
 #include "rewards/DailyRewardPopupView.h"
 #include "rewards/InviteUserPopupView.h"
 #include "rewards/PromoPopupView.h"
@@ -125,6 +127,54 @@ TEST_F(DailyAndRating, ARevealUnderWayEndsInOneGrantAfterBackOrTheBackground) {
         EXPECT_TRUE(unclaimed(day).empty());
         ++day;
     }
+}
+
+TEST_F(DailyAndRating, TheDailyPuzzleScheduleGivesTomorrowsRowsAndOffersThemLikeTheDailyReward) {
+    start(kNoon);
+    LocalDBManager* store = LocalDBManager::getInstance();
+    for (auto [type, quantity] : {std::pair{2, 30}, std::pair{1, 2}, std::pair{4, 0}}) {
+        _DailyRewards row;
+        row.Type = type;
+        row.Quantity = quantity;
+        ASSERT_TRUE(store->insertInstallDailyPuzzleReward(row));
+    }
+    DailyPuzzleRewardManager* rewards = DailyPuzzleRewardManager::getInstance();
+    rewards->Initialize();  // reads today's rows and keeps nothing
+    std::vector<_DailyRewards> rows;
+    ASSERT_TRUE(rewards->GetDailyPuzzleRewards(rows));  // day 0: the rows of day 1
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Id, 1);
+    EXPECT_EQ(rows[0].Type, 2);
+    EXPECT_EQ(rows[0].Quantity, 30);
+    // A row worth nothing opens nothing; one worth something opens the daily-reward popup.
+    _DailyRewards nothing = rows[0];
+    nothing.Quantity = 0;
+    rewards->GrantDailyReward(nothing);
+    EXPECT_EQ(ViewManager::GetInstance()->GetCurrentPopup(), nullptr);
+    rewards->ProcessDailyRewards(rows);
+    EXPECT_EQ(ViewManager::GetInstance()->GetCurrentPopup(), daily());
+    ViewManager::GetInstance()->closePopupView(POPUP_DAILY_REWARD);
+    driver().advance(1.0);
+    restart(kNoon + 2 * kDay);  // day 2: the rows of day 3
+    rows.clear();
+    ASSERT_TRUE(rewards->GetDailyPuzzleRewards(rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Id, 3);
+    DailyPuzzleRewardManager::destroyInstance();
+}
+
+TEST_F(DailyAndRating, ABoxLidTurnsBackBeforeTheRewardRisesAndNoLidGoesStraightOn) {
+    start(kNoon);
+    DailyRewardPopupView* popup = daily();
+    popup->onStartBoxTopMovement(nullptr);  // the boxes have no lid: nothing runs
+    driver().advance(0.5);
+    EXPECT_FALSE(popup->getRewardPicture() && popup->getRewardPicture()->isVisible());
+    engine::Sprite* lid = engine::Sprite::createWithSpriteFrameName("YellowFlowerGift.png");
+    ASSERT_NE(lid, nullptr);
+    popup->addChild(lid);
+    popup->onStartBoxTopMovement(lid);
+    driver().advance(0.3);
+    EXPECT_FLOAT_EQ(lid->getRotation(), -90.0f);
 }
 
 TEST_F(DailyAndRating, ThePromptComesAtMilestonesOncePerChildlevelUntilAccepted) {

@@ -2,6 +2,7 @@
 // (the acceptance is logged to the Java analytics handler).
 #include <gtest/gtest.h>
 
+#include "core/CustomMenuItemSprite.h"
 #include "core/LanguageManager.h"
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
@@ -147,6 +148,19 @@ TEST_F(PrivacyPopups, ContinueClosesTheTrackingPopup) {
     EXPECT_EQ(ViewManager::GetInstance()->GetCurrentViewType(), screen);
     javatest::syncJava();
     EXPECT_TRUE(javatest::callsStartingWith("FirebaseEventsHandler.LogEventOneParam").empty());
+}
+
+TEST_F(PrivacyPopups, TheUnplacedCancelOfTheTrackingPopupClosesItLikeContinue) {
+    auto* att = open<ATTPopupView>(POPUP_ATT);
+    engine::MenuItem* cancel = att->getCancelButton();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->getParent(), nullptr);  // built and kept, never shown
+    EXPECT_NE(driver().dumpTree(cancel).find("Cancel"), std::string::npos);
+    // Out of the scene its bounce never runs, so its callback is run as the bounce's end would run it.
+    static_cast<CustomMenuItemSprite*>(cancel)->onPeformedUserActions();
+    driver().advance(0.3);
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_FALSE(att->isVisible());
 }
 
 // The game screen's notification prompt: it remembers the asking, then opens popup 26, whose two buttons close it

@@ -7,15 +7,20 @@
 #include <map>
 
 #include "core/AudioManager.h"
+#include "core/CustomMenuItemSprite.h"
 #include "core/Events.h"
 #include "core/GlobalSettingManager.h"
+#include "core/MessagePopupView.h"
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/scene/MenuItem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/ui/Switch.h"
 #include "rewards/InviteUserPopupView.h"
+#include "screens/LoginManager.h"
 #include "services/GenericUtils.h"
 #include "services/LocalNotificationManager.h"
 #include "services/NativeShareHelper.h"
@@ -343,6 +348,53 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"sound", &SettingsPopupView::getSoundSwitch, &SettingsPopupModel::getSoundEnabled,
                                  &AudioManager::IsSoundOn, "event_sound_change"}),
     [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ShareRemindersTest, TheUnplacedFacebookButtonConnectsAGuestAndLogsOutAFacebookPlayer) {
+    start(kNoon);
+    SettingsPopupView* popup = openSettings();
+    ASSERT_NE(popup, nullptr);
+    engine::MenuItem* facebook = popup->getFacebookButton();
+    ASSERT_NE(facebook, nullptr);
+    ASSERT_NE(popup->getFacebookSpacer(), nullptr);
+    // Built and kept, but in no menu: the player never sees them.
+    EXPECT_EQ(facebook->getParent(), nullptr);
+    EXPECT_EQ(popup->getFacebookSpacer()->getParent(), nullptr);
+    EXPECT_NE(driver().dumpTree(facebook).find("Connect"), std::string::npos);
+    engine::SpriteFrame* icon = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("facebook_large.png");
+    bool hasIcon = false;
+    for (engine::Node* picture : facebook->getChildren())
+        for (engine::Node* child : picture->getChildren())
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) hasIcon = hasIcon || sprite->getSpriteFrame() == icon;
+    EXPECT_TRUE(hasIcon);
+    // Out of the scene its bounce never runs, so its callback is run as the bounce's end would run it.
+    auto press = [&] {
+        static_cast<CustomMenuItemSprite*>(facebook)->onPeformedUserActions();
+        driver().advance(0.3);
+    };
+    ViewManager* views = ViewManager::GetInstance();
+    // A guest is offered the Facebook connection.
+    press();
+    EXPECT_EQ(views->GetCurrentPopup(), views->GetView(POPUP_FB_CONNECT));
+    views->closePopupView(POPUP_FB_CONNECT);
+    // A Facebook player is asked whether to log out; Yes logs out and starts over on the first-launch screen.
+    GlobalSettingManager::getInstance()->SetLoginType(LOGIN_FACEBOOK);
+    popup = openSettings();
+    press();
+    auto* message = static_cast<MessagePopupView*>(GlobalSettingManager::getInstance()->GetCustomMessagePopup());
+    ASSERT_EQ(views->GetCurrentPopup(), message);
+    EXPECT_EQ(message->getTitle(), "Facebook Logout");
+    EXPECT_TRUE(message->areButtonsShown());
+    javatest::clearCalls();
+    message->menuCallClickYes(nullptr);
+    driver().advance(0.3);
+    EXPECT_FALSE(LoginManager::GetInstance()->IsLoggedIn());
+    EXPECT_TRUE(GlobalSettingManager::getInstance()->getFirstLogin());
+    EXPECT_EQ(views->GetCurrentViewType(), VIEW_FTUE_LAUNCH);
+    EXPECT_FALSE(popup->isVisible());
+    javatest::syncJava();
+    EXPECT_EQ(javatest::callsStartingWith("FirebaseEventsHandler.LogEventOneParam|logout_success"),
+              std::vector<std::string>{"FirebaseEventsHandler.LogEventOneParam|logout_success|FB|1"});
+}
 
 TEST_F(ShareRemindersTest, FiveMusicOnsInOneShowingRepairAndEndTheApp) {
     start(kNoon);
