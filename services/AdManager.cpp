@@ -96,7 +96,7 @@ bool AdManager::PlayAd(_enumAdType type, bool) {
     return true;
 }
 
-void AdManager::PlayVideoAd(_enumAdUnits unit, _enumAdType type) {
+void AdManager::PlayVideoAd(_AdUnit unit, _enumAdType type) {
     if (unit != AD_UNIT_ADMOB) return;
     if (type == AD_TYPE_REWARD_VIDEO)
         AdsAdMobManager::PlayRewardAd();
