@@ -388,6 +388,8 @@ void SublevelView::AnimateUIElements() {
 
 void SublevelView::UnLoadUITasks() {
     if (_rings) _rings->stopSystem();
+    // The opening stops with the page (its end is not run): a later showing slides its place in again.
+    _openingRunning = false;
 }
 
 void SublevelView::OnCompleteShowPlaceDesc(engine::Node*) {

@@ -199,6 +199,16 @@ TEST_F(SublevelPageTest, BackDuringThePlaceOpeningLeavesNoNextOnTheNextPage) {
     EXPECT_EQ(current(), VIEW_SUBLEVEL);
     EXPECT_FALSE(page()->getNextButton()->isVisible());
     EXPECT_TRUE(page()->getBackButton()->isVisible());
+    // The opening left behind does not hold the finished sublevel's place back either.
+    views()->switchView(VIEW_LEVEL);
+    press(map()->getSublevelItem(1));
+    ASSERT_EQ(current(), VIEW_SUBLEVEL);
+    driver().advance(1.2);
+    EXPECT_TRUE(page()->getPanel()->isVisible());
+    EXPECT_NEAR(page()->getPanel()->getPositionX(), page()->getPanelRestingPosition().x, 0.5f);
+    EXPECT_TRUE(page()->getBackButton()->isVisible());
+    EXPECT_TRUE(page()->getShowMoreButton()->isVisible());
+    EXPECT_FALSE(page()->getNextButton()->isVisible());
 }
 
 TEST_F(SublevelPageTest, AFinishedSublevelOpenedFromTheMapSlidesItsPlaceInWithoutNext) {
