@@ -129,7 +129,9 @@ bool LocalDBHelper::CopyTemplate(const std::string& target) {
     engine::Data bytes = files->getDataFromFile(templatePath);
     if (bytes.isNull()) return false;
     // Written beside the target and renamed over it, so an interrupted copy never leaves a truncated file.
-    return files->writeDataToFile(bytes, target);
+    if (files->writeDataToFile(bytes, target)) return true;
+    NoteRefusedWrite("the template's copy could not be written");
+    return false;
 }
 
 bool LocalDBHelper::CreateLocalDB() { return CopyTemplate(GetLocalWDBPath()); }

@@ -1,10 +1,12 @@
 // The database file, its connection and the read and write conventions.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -268,6 +270,25 @@ TEST_F(DatabaseFileTest, AWriteTheFileRefusesIsLoggedOnceWithTheFile) {
     EXPECT_EQ(store()->GetWriteProblem(), log.entries()[0].text);
     ASSERT_TRUE(holder.exec("ROLLBACK"));
     EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "500");
+}
+
+// A first start on a full disk (here a file size limit far below the template's) cannot write the player's file:
+// the start fails, no file is left, and the run knows its writes were refused.
+TEST_F(DatabaseFileTest, AFirstStartThatCannotWriteTheFileIsARefusedWrite) {
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 16384;
+    void (*signalBefore)(int) = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool started = store()->Initialize();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalBefore);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(std::filesystem::exists(dbPath()));
+    EXPECT_TRUE(store()->IsWriteRefused());
+    EXPECT_NE(store()->GetWriteProblem().find(dbPath() + " refused a write"), std::string::npos)
+        << store()->GetWriteProblem();
 }
 
 TEST_F(DatabaseFileTest, QuotesAndOtherTextsTravelAsBoundValues) {
