@@ -17,6 +17,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
@@ -161,11 +162,19 @@ inline void expectTextsWhole(const std::string& name, engine::Node* root, bool o
 }
 
 // A marker (a ring, a glow, a hand) centred on the node it marks, within `tolerance` of the marked node's size.
+// A particle marker's live particles must start on its centre too (not on a circle around it).
 inline void expectCentredOn(const std::string& name, engine::Node* marker, engine::Node* marked,
                             float tolerance = 0.1f) {
     ASSERT_NE(marker, nullptr) << name;
     ASSERT_NE(marked, nullptr) << name;
     const engine::Rect a = worldBox(marker), b = worldBox(marked);
+    if (auto* particles = dynamic_cast<engine::ParticleSystem*>(marker)) {
+        EXPECT_GT(particles->getParticleCount(), 0) << name;
+        const float scale = particles->getScaleX();
+        for (const engine::ParticleSystem::Particle& p : particles->getParticles())
+            EXPECT_LE(p.pos.length() * scale, tolerance * std::min(b.size.width, b.size.height))
+                << name << " particle at " << p.pos.x << ", " << p.pos.y;
+    }
     EXPECT_NEAR(a.getMidX(), b.getMidX(), tolerance * b.size.width)
         << name << " " << describe(a) << " on " << describe(b);
     EXPECT_NEAR(a.getMidY(), b.getMidY(), tolerance * b.size.height)
