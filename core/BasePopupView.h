@@ -46,8 +46,12 @@ public:
     const engine::Size& getFrameSize() const { return _frameSize; }
     // How far in from a frame picture's edge its plate begins: the drawn rim, outline and shadow take this part of
     // the smaller side. What stands nearer the edge sits on the border.
-    static constexpr float kFrameRim = 0.06f;
+    static constexpr float kFrameRim = 0.05f;
     static float frameRim(const engine::Size& frame) { return kFrameRim * std::min(frame.width, frame.height); }
+    // A centre height on the frame no higher than leaves a widget of `half` its height clear of the top rim, and
+    // one no lower than leaves it clear of the bottom rim.
+    float belowTopRim(float y, float half) const { return std::min(y, _frameSize.height - frameRim(_frameSize) - half); }
+    float aboveBottomRim(float y, float half) const { return std::max(y, frameRim(_frameSize) + half); }
 
 protected:
     // Dim layer of the given alpha, hidden popup with its touch listener; the framed bases add frame and button.

@@ -64,7 +64,8 @@ bool BonusWordsPopupView::init() {
     rowModel = engine::ui::Layout::create();
     if (!text || !rowModel) return false;
     text->setName(kRowTextName);
-    text->setTextAreaSize(engine::Size(W * 0.9f, 0));
+    // Narrower than the list, which centres the rows: the words keep a margin from the frame's rim.
+    text->setTextAreaSize(engine::Size(W * 0.84f, 0));
     text->setTextColor(kWhite);
     rowModel->setTouchEnabled(true);
     rowModel->setContentSize(text->getContentSize());

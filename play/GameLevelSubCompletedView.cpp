@@ -118,6 +118,15 @@ bool GameLevelSubCompletedView::init() {
     if (titleLabel) {
         titleLabel->setPosition(engine::Vec2(W / 2, H - logoH - 2 * mY - 2 * e));
         addChild(titleLabel);
+        // The logo's drawing ends about 0.3 of its height below its centre (the rest of the picture is clear).
+        // Where the title would sit on that lower edge, the logo goes up just enough, while its drawing (which
+        // starts 0.25 of its height below the picture's top) stays in the window.
+        if (logo) {
+            const float titleTop = titleLabel->getPositionY() + titleLabel->getContentSize().height / 2;
+            const float lift = std::min(titleTop + 0.3f * logoH - logo->getPositionY(),
+                                        H - 0.25f * logoH - logo->getPositionY());
+            if (lift > 0) logo->setPositionY(logo->getPositionY() + lift);
+        }
     }
 
     scorePanel = engine::Sprite::createWithSpriteFrameName("KnowledgeIndicatorBase.png");

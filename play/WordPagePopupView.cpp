@@ -1,5 +1,7 @@
 #include "play/WordPagePopupView.h"
 
+#include <algorithm>
+
 #include "core/AudioManager.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/FontManager.h"
@@ -43,7 +45,7 @@ bool WordPagePopupView::initPage() {
                                                [this](engine::Ref* sender) { menuCallbackRightNav(sender); }, true);
     navigation = engine::Menu::create(left, blank, right);
     navigation->alignItemsHorizontally();
-    navigation->setPosition(engine::Vec2(W * 0.5f, arrowHeight * 0.8f));
+    navigation->setPosition(engine::Vec2(W * 0.5f, aboveBottomRim(arrowHeight * 0.8f, arrowHeight / 2)));
     _frame->addChild(navigation);
 
     wordTitle = engine::ui::Text::create("TestingTheWording", font, H * 0.07f);
@@ -52,7 +54,7 @@ bool WordPagePopupView::initPage() {
     wordTitle->setTextColor(kWhite);
     wordTitle->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const float titleHeight = wordTitle->getContentSize().height;
-    wordTitle->setPosition(engine::Vec2(W * 0.5f, H - 0.8f * titleHeight));
+    wordTitle->setPosition(engine::Vec2(W * 0.5f, belowTopRim(H - 0.8f * titleHeight, titleHeight / 2)));
     _frame->addChild(wordTitle);
 
     float lineHeight = 0;
@@ -61,17 +63,21 @@ bool WordPagePopupView::initPage() {
 
     meaningText = engine::ui::Text::create("Meaning of the word", font, H * 0.04f);
     if (!meaningText) return false;
-    meaningText->setTextAreaSize(engine::Size(W * 0.9f, 0));
+    // Narrower than its list, which centres it: the text keeps a margin from the frame's rim.
+    meaningText->setTextAreaSize(engine::Size(W * 0.84f, 0));
     meaningText->setTextHorizontalAlignment(engine::TextHAlignment::LEFT);
     meaningText->setTextColor(kWhite);
 
     meaningList = engine::ui::ListView::create();
     if (!meaningList) return false;
     meaningList->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
-    meaningList->setContentSize(engine::Size(W * 0.9f, 17 * lineHeight));
+    // Seventeen lines, or fewer where the arrows, kept off the frame's rim, would stand on its last ones.
+    const float listTop = H - 0.8f * titleHeight - 0.8f * titleHeight;
+    const float arrowsTop = navigation->getPositionY() + arrowHeight / 2;
+    meaningList->setContentSize(engine::Size(W * 0.9f, std::min(17 * lineHeight, listTop - arrowsTop)));
     meaningList->pushBackCustomItem(meaningText);
     meaningList->setAnchorPoint(engine::Vec2(0, 1));
-    meaningList->setPosition(engine::Vec2(W * 0.05f, H - 0.8f * titleHeight - 0.8f * titleHeight));
+    meaningList->setPosition(engine::Vec2(W * 0.05f, listTop));
     _frame->addChild(meaningList);
 
     setVisible(false);

@@ -1,5 +1,7 @@
 #include "rewards/BadgeView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -93,11 +95,14 @@ bool BadgeView::init() {
     spacerScale = (ssd || sd) ? 0.9f : 1.0f;
     const float a = insetTop, b = insetExtra;
 
+    // Where the logo's drawing ends: about 0.3 of its height below its centre (the rest is clear).
+    float logoBottom = H;
     if (engine::Sprite* logo = engine::Sprite::createWithSpriteFrameName("AppLogo_Small.png")) {
         const float L = logo->getContentSize().height;
         const float y = mid ? H - L / 3 : ((sd || ssd) ? H - L / 3 - 1.5f * a - 0.5f * b : H - 0.28f * L);
         logo->setPosition(engine::Vec2(W / 2, y));
         addChild(logo);
+        logoBottom = y - 0.3f * L;
     }
 
     engine::Sprite* back = engine::Sprite::createWithSpriteFrameName("Back.png");
@@ -141,7 +146,9 @@ bool BadgeView::init() {
 
     titleLabel = makeLabel("Badges", B, kWhite, true, true);
     if (titleLabel) {
-        titleLabel->setPosition(engine::Vec2(W / 2, H - 2 * B - a - b));
+        // Under the logo's drawing where the nominal height would put it over the logo (the tall class).
+        const float half = titleLabel->getContentSize().height / 2;
+        titleLabel->setPosition(engine::Vec2(W / 2, std::min(H - 2 * B - a - b, logoBottom - half)));
         addChild(titleLabel, 2);
     }
 
@@ -173,7 +180,21 @@ float BadgeView::scrollPercentOf(int id) const {
 }
 
 void BadgeView::ScrollToGivenLevel(int id) {
-    if (list) list->jumpToPercentVertical(scrollPercentOf(id));
+    if (!list) return;
+    list->jumpToPercentVertical(scrollPercentOf(id));
+    // A row that the jump leaves cut at the list's top (under the title) is brought down whole: the list moves
+    // by less than a row, never past its top.
+    const float listTop = list->convertToWorldSpace(engine::Vec2(0, list->getContentSize().height)).y;
+    for (const auto& entry : rows) {
+        engine::Node* row = entry.second;
+        const float bottom = row->convertToWorldSpace(engine::Vec2(0, 0)).y;
+        const float top = row->convertToWorldSpace(engine::Vec2(0, row->getContentSize().height)).y;
+        if (top <= listTop || bottom >= listTop) continue;
+        const engine::Vec2 at = list->getInnerContainerPosition();
+        const float highest = list->getContentSize().height - list->getInnerContainerSize().height;
+        list->setInnerContainerPosition(engine::Vec2(at.x, std::max(highest, at.y - (top - listTop))));
+        break;
+    }
 }
 
 void BadgeView::LoadDataInUI() {

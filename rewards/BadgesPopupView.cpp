@@ -90,7 +90,7 @@ bool BadgesPopupView::init() {
         share->addChild(label, 1);
     }
     engine::Menu* menu = engine::Menu::create(share);
-    menu->setPosition(engine::Vec2(W / 2, 0.7f * b.height));
+    menu->setPosition(engine::Vec2(W / 2, aboveBottomRim(0.7f * b.height, b.height / 2)));
     _frame->addChild(menu, 2);
     shareButton = share;
 
@@ -104,9 +104,11 @@ void BadgesPopupView::layOut() {
     const float W = _frameSize.width, H = _frameSize.height;
     const float T = titleLabel->getContentSize().height;
     const float P = picture->getContentSize().height * picture->getScaleY();
-    titleLabel->setPosition(engine::Vec2(W / 2, H - T / 2));
-    picture->setPosition(engine::Vec2(W / 2, H - T - 0.6f * P));
-    nameLabel->setPosition(engine::Vec2(W / 2, H - T - P - 1.7f * nameLabel->getContentSize().height));
+    // All three come down together as far as the title needs to clear the frame's top rim.
+    const float drop = H - T / 2 - belowTopRim(H - T / 2, T / 2);
+    titleLabel->setPosition(engine::Vec2(W / 2, H - T / 2 - drop));
+    picture->setPosition(engine::Vec2(W / 2, H - T - 0.6f * P - drop));
+    nameLabel->setPosition(engine::Vec2(W / 2, H - T - P - 1.7f * nameLabel->getContentSize().height - drop));
     if (shine) {
         const engine::Size size = picture->getContentSize();
         shine->setPosition(engine::Vec2(size.width / 2, size.height / 2));

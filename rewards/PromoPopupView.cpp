@@ -52,7 +52,7 @@ bool PromoPopupView::init() {
     const float tileHeight = _tile->getContentSize().height;
     engine::Label* lines = _details->getVirtualRenderer();
     const float detailsHeight = std::max(0.2f * H, lines->getStringNumLines() * lines->getLineHeight());
-    // A text of more lines than the box (the larger font of the wide classes) gets a box that holds it whole.
+    // The box grows to the lines it draws (on the wide classes there is one line more than it held).
     _details->setTextAreaSize(engine::Size(0.75f * W, detailsHeight));
     const float room = H - 2.5f * d - detailsHeight - 0.06f * H;
     const float scale = tileHeight > room && tileHeight > 0 ? room / tileHeight : 1.0f;

@@ -30,7 +30,7 @@ bool OptOutPopupView::init() {
                                        engine::Vec2());
     if (!_heading || !_subheading) return false;
     const float headingHeight = _heading->getContentSize().height;
-    _heading->setPosition(engine::Vec2(w / 2, h - 0.8f * headingHeight));
+    _heading->setPosition(engine::Vec2(w / 2, belowTopRim(h - 0.8f * headingHeight, headingHeight / 2)));
     _subheading->setAnchorPoint(engine::Vec2(0, 0.5f));
     // Never above the heading's bottom: the two labels' own heights may not leave room at the nominal place.
     const float headingBottom = _heading->getPosition().y - headingHeight / 2;

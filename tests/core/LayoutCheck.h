@@ -17,6 +17,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -159,30 +161,20 @@ inline void expectTextsWhole(const std::string& name, engine::Node* root, bool o
     }
 }
 
-// Every part inside `outer` (the visible window when null) and inside the visible window, none overlapping
-// another, and each part's texts whole (a button's or plate's title on the button or plate).
-inline void expectLaidOut(const Parts& parts, engine::Node* outer = nullptr) {
-    const engine::Rect window = visible();
-    const engine::Rect frame = outer ? worldBox(outer) : window;
-    EXPECT_TRUE(inside(frame, window)) << "frame " << describe(frame) << " window " << describe(window);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        ASSERT_NE(parts[i].second, nullptr) << parts[i].first;
-        const engine::Rect box = drawnText(parts[i].second);
-        EXPECT_TRUE(inside(box, frame)) << parts[i].first << " " << describe(box) << " frame " << describe(frame);
-        expectTextsWhole(parts[i].first, parts[i].second, parts[i].second->getContentSize().width > 0);
-        for (std::size_t j = i + 1; j < parts.size(); ++j)
-            EXPECT_FALSE(overlap(box, drawnText(parts[j].second)))
-                << parts[i].first << " " << describe(box) << " / " << parts[j].first << " "
-                << describe(drawnText(parts[j].second));
-    }
-}
-
 // A marker (a ring, a glow, a hand) centred on the node it marks, within `tolerance` of the marked node's size.
+// A particle marker's live particles must start on its centre too (not on a circle around it).
 inline void expectCentredOn(const std::string& name, engine::Node* marker, engine::Node* marked,
                             float tolerance = 0.1f) {
     ASSERT_NE(marker, nullptr) << name;
     ASSERT_NE(marked, nullptr) << name;
     const engine::Rect a = worldBox(marker), b = worldBox(marked);
+    if (auto* particles = dynamic_cast<engine::ParticleSystem*>(marker)) {
+        EXPECT_GT(particles->getParticleCount(), 0) << name;
+        const float scale = particles->getScaleX();
+        for (const engine::ParticleSystem::Particle& p : particles->getParticles())
+            EXPECT_LE(p.pos.length() * scale, tolerance * std::min(b.size.width, b.size.height))
+                << name << " particle at " << p.pos.x << ", " << p.pos.y;
+    }
     EXPECT_NEAR(a.getMidX(), b.getMidX(), tolerance * b.size.width)
         << name << " " << describe(a) << " on " << describe(b);
     EXPECT_NEAR(a.getMidY(), b.getMidY(), tolerance * b.size.height)
@@ -216,14 +208,47 @@ inline void expectWidgetsInFrame(engine::Node* frame, const std::vector<engine::
     const float rim = PopupViewBase::frameRim(whole.size);
     const engine::Rect box(whole.getMinX() + rim, whole.getMinY() + rim, whole.size.width - 2 * rim,
                            whole.size.height - 2 * rim);
+    // A widget that holds or is held by one named in `outside` is excused with it.
+    auto related = [](engine::Node* a, engine::Node* b) {
+        for (engine::Node* up = a; up; up = up->getParent())
+            if (up == b) return true;
+        for (engine::Node* up = b; up; up = up->getParent())
+            if (up == a) return true;
+        return false;
+    };
     for (engine::Node* widget : widgetsIn(frame)) {
-        if (std::find(outside.begin(), outside.end(), widget) != outside.end()) continue;
+        if (std::any_of(outside.begin(), outside.end(), [&](engine::Node* o) { return o && related(widget, o); }))
+            continue;
         const std::string text = widget->getShownText();
-        const engine::Rect drawn = textOf(widget) ? linesBox(textOf(widget)) : worldBox(widget);
-        EXPECT_TRUE(inside(drawn, box)) << "widget \"" << text << "\" " << describe(drawn) << " frame "
+        engine::Label* label = textOf(widget);
+        const engine::Rect drawn = label ? linesBox(label) : worldBox(widget);
+        // A text's line box is taller than its letters: its outer tenth may lie on the rim.
+        EXPECT_TRUE(inside(drawn, box, label ? std::max(0.5f, 0.1f * label->getLineHeight()) : 0.5f))
+            << "widget \"" << text << "\" " << describe(drawn) << " frame "
                                         << describe(box);
         expectTextsWhole("widget \"" + text + "\"", widget, true);
     }
+}
+
+// Every part inside `outer` (the visible window when null) and inside the visible window, none overlapping
+// another, and each part's texts whole (a button's or plate's title on the button or plate). When `outer` is a
+// popup's frame, every widget on it also stands on its plate (the close button on its corner aside).
+inline void expectLaidOut(const Parts& parts, engine::Node* outer = nullptr) {
+    const engine::Rect window = visible();
+    const engine::Rect frame = outer ? worldBox(outer) : window;
+    EXPECT_TRUE(inside(frame, window)) << "frame " << describe(frame) << " window " << describe(window);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        ASSERT_NE(parts[i].second, nullptr) << parts[i].first;
+        const engine::Rect box = drawnText(parts[i].second);
+        EXPECT_TRUE(inside(box, frame)) << parts[i].first << " " << describe(box) << " frame " << describe(frame);
+        expectTextsWhole(parts[i].first, parts[i].second, parts[i].second->getContentSize().width > 0);
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(overlap(box, drawnText(parts[j].second)))
+                << parts[i].first << " " << describe(box) << " / " << parts[j].first << " "
+                << describe(drawnText(parts[j].second));
+    }
+    auto* popup = outer ? dynamic_cast<PopupViewBase*>(outer->getParent()) : nullptr;
+    if (popup && static_cast<engine::Node*>(popup->getFrame()) == outer) expectWidgetsInFrame(outer, {popup->getCloseButton()});
 }
 
 // A toast's card over no button shown in `screen` (a screen or popup).

@@ -103,6 +103,8 @@ TEST_F(BadgeScreen, AFreshListShowsWonBadgesTheOneInProgressAndLockedOnes) {
     EXPECT_EQ(badges->getShownBadgeDays(), 2);
     ASSERT_NE(badges->getRings(), nullptr);
     EXPECT_EQ(badges->getRings()->getParent(), badges->getButton(5));
+    driver().advance(1.0);
+    layoutcheck::expectCentredOn("rings", badges->getRings(), badges->getButton(5));
     EXPECT_EQ(driver().textOf(badges->getTitleLabel()), "Badges");
     EXPECT_EQ(driver().textOf(badges->getCoinLabel()), std::to_string(
         [] { _UserDetails d; LocalDBManager::getInstance()->getUserDetails(d); return d.Coins; }()));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalSettingManager.h"
+#include "core/ToastMessageView.h"
 #include "core/ViewManager.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
@@ -114,6 +115,22 @@ TEST_P(RewardLayout, PromotionPopup) {
     layoutcheck::expectLaidOut({{"heading", popup->getHeading()}, {"details", popup->getDetails()},
                                 {"tile", popup->getTile()}, {"close", popup->getCloseButton()}},
                                popup->getFrame());
+}
+
+// A quest's toast over a popup with buttons and boxes at the toast's own height covers none of them.
+TEST_P(RewardLayout, AQuestToastOverThePopupsCoversNoButton) {
+    auto* toast = static_cast<ToastMessageView*>(GlobalSettingManager::getInstance()->GetSpriteToastMessage());
+    ASSERT_NE(toast, nullptr);
+    for (_viewtypes type : {POPUP_RATING, POPUP_DAILY_REWARD}) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(ViewManager::GetInstance()->showPopupView(type));
+        driver().advance(0.5);
+        GlobalSettingManager::getInstance()->ShowToastMessage("Quest Completed", "Collect 10 Bonus words");
+        ASSERT_GE(stepUntil([&] { return toast->isVisible(); }, 200), 0);
+        layoutcheck::expectToastOverNoButton(toast->getChildren().at(0), ViewManager::GetInstance()->GetCurrentPopup());
+        ASSERT_GE(stepUntil([&] { return !toast->isVisible(); }, 200), 0);
+        ViewManager::GetInstance()->closePopupView(type);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutClasses, RewardLayout, ::testing::ValuesIn(uikittest::kLayoutClasses),

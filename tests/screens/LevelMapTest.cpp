@@ -190,7 +190,9 @@ TEST_F(LevelMapTest, AStartedCurrentSublevelTakesTheRingsAtOnce) {
     EXPECT_FALSE(map()->isBusy());
     EXPECT_EQ(map()->getCurrentSublevelId(), 4);
     EXPECT_EQ(map()->getRings()->getParent(), item(4));
-    driver().advance(8);
+    driver().advance(1);
+    layoutcheck::expectCentredOn("rings", map()->getRings(), item(4));
+    driver().advance(7);
     EXPECT_TRUE(events.puzzles.empty());
 }
 
