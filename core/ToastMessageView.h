@@ -29,6 +29,7 @@ public:
 private:
     // Moves the card off the buttons shown, as little as it can, keeping it inside the window.
     void placeClearOfButtons();
+    bool coversAButton() const;
 
     engine::Vec2 _home;  // where the card stands when nothing is in its way (set on the first notice)
     bool _homeKnown = false;
