@@ -120,10 +120,11 @@ void ToastMessageView::onMessageProcessingloop(float) {
 namespace {
 
 std::vector<engine::Rect> shownButtons() {
+    // Under a popup the screen's own buttons are dimmed and take no touch: only the popup's count then.
     std::vector<engine::Rect> buttons;
     ViewManager* views = ViewManager::GetInstance();
-    collectButtons(views->GetCurrentPopup(), buttons);
-    collectButtons(views->GetCurrentView(), buttons);
+    engine::Node* popup = views->GetCurrentPopup();
+    collectButtons(popup && popup->isVisible() ? popup : views->GetCurrentView(), buttons);
     return buttons;
 }
 
