@@ -78,7 +78,8 @@ std::string helpText() {
         if (left.size() < 26) left.resize(26, ' ');
         text += left + " " + o.help + "\n";
     }
-    text += "Exit status: 0 after a normal end, 1 when the game or a capture failed, 2 for a bad option or setup.\n";
+    text += "Exit status: 0 after a normal end, 1 when the game, a capture or a write of the player's file failed, "
+            "2 for a bad option, setup or damaged resources.\n";
     return text;
 }
 

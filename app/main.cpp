@@ -1,10 +1,13 @@
 // lexavine: the desktop program, running the game. `lexavine --help` lists the options.
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/Options.h"
+#include "app/ResourceCheck.h"
 #include "core/GameApplication.h"
 #include "data/LocalDBManager.h"
 #include "engine/backend/sdl/InputScript.h"
@@ -36,6 +39,10 @@ constexpr int kQuitGraceFrames = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Pictures come and go in blocks of megabytes. The allocator's default raises its threshold for mapping a
+    // block of its own after such a block is freed, so later ones land in the heap, which rarely shrinks: a
+    // fixed threshold gives each freed picture back to the system at once.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     lexavine_app::ProgramOptions program;
     std::string error;
     if (!lexavine_app::parseOptions(argc, argv, program, error)) return fail(error);
@@ -68,6 +75,8 @@ int main(int argc, char** argv) {
         options.classPath = LEXAVINE_DEFAULT_CLASSPATH;
     const std::string root = options.resourceRoot.empty() ? files->getDefaultResourceRootPath() : options.resourceRoot;
     if (!lexavine_app::checkResources(root, resourcesGiven, error)) return fail(error);
+    if (!lexavine_app::checkTemplate(root, options.frameSize, error)) return fail(error);
+    if (!lexavine_app::checkSheets(root, options.frameSize, error)) return fail(error);
 
     // Loaded before the writable folder is made, so a bad script leaves nothing behind either.
     engine::sdl::InputScript script;
@@ -77,6 +86,7 @@ int main(int argc, char** argv) {
     const bool writableGiven = !options.writablePath.empty();
     if (!writableGiven) options.writablePath = files->getWritablePathSetting();
     if (!lexavine_app::checkCaptureTargets(options, error)) return fail(error);
+    if (!lexavine_app::checkPlayerFile(options.writablePath, error)) return fail(error);
     if (!lexavine_app::checkWritable(options.writablePath, writableGiven, error)) return fail(error);
     if (!lexavine_app::makeCaptureFolders(options, error)) return fail(error);
 
@@ -117,6 +127,11 @@ int main(int argc, char** argv) {
     const LocalDBManager* store = LocalDBManager::getInstance();
     if (store->IsPlayerFileUnreadable()) {
         std::fprintf(stderr, "lexavine: %s\n", store->GetPlayerFileProblem().c_str());
+        if (status == 0) status = 1;
+    }
+    // So is a write the file refused during play: the game went on, but what it did not store is gone.
+    if (store->IsWriteRefused()) {
+        std::fprintf(stderr, "lexavine: %s\n", store->GetWriteProblem().c_str());
         if (status == 0) status = 1;
     }
     return status;

@@ -47,7 +47,9 @@ function(lexavine_test name)
   # gtest_discover_tests keeps only the first entry of an ENVIRONMENT list, so the environment is set by a launcher
   # that both the discovery and every test run go through.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND}" -E env ${env})
+  # The names are the tests' own (a parameter's name from its generator), not followed by the printed parameter.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABEL}" ${ARG_PROPERTIES})
 endfunction()

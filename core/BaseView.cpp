@@ -2,9 +2,11 @@
 
 #include <new>
 
+#include "core/CustomMenuItemSprite.h"
 #include "core/GlobalSettingManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -39,6 +41,11 @@ void BaseView::SetBackgroundPicture(const std::string& file) {
 }
 
 void BaseView::Initialize() {
+    if (!_tasksMarked) {
+        _tasksMark = markTasks();
+        _tasksMarked = true;
+    }
+    _shown = true;
     LoadDataInUI();
     UpdateDataInUI();
     AnimateUIElements();
@@ -60,8 +67,19 @@ void BaseView::ShowSublevelBackground(const std::string& picture, int sublevel) 
 }
 
 void BaseView::Cleanup() {
-    UnLoadUITasks();
+    _shown = false;
+    EndShownTasks();
     setVisible(false);
+}
+
+void BaseView::EndShownTasks() {
+    // First the touches, while the view is whole: their cancel path clears what a swipe or a press showed.
+    engine::Director::getInstance()->getEventDispatcher()->cancelTouchesForTarget(this, true);
+    DropPendingTaps(this);
+    UnLoadUITasks();
+    if (_tasksMarked && !KeepsTasksWhenLeft()) stopTasksSince(_tasksMark, true);
+    _tasksMark = markTasks();
+    _tasksMarked = true;
 }
 
 engine::Scene* BaseScene::createScene() {

@@ -5,6 +5,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 class Scene;
@@ -21,8 +22,14 @@ public:
     bool init() override;
     // Shows the view: LoadDataInUI, UpdateDataInUI, AnimateUIElements, then visible.
     virtual void Initialize();
-    // Hides the view: UnLoadUITasks, then invisible.
+    // Hides the view: a view that has been left does nothing more. Touches its nodes hold end through their
+    // cancel path, button taps whose delay has not run out are dropped, then UnLoadUITasks, then the timers and
+    // actions armed on its nodes since it was last left stop (unless KeepsTasksWhenLeft), then invisible.
     virtual void Cleanup();
+    // From the start of Initialize (its data hooks included) until Cleanup.
+    bool IsShown() const { return _shown; }
+    // True for a view whose running timers and actions must outlive it (say why where it is overridden).
+    virtual bool KeepsTasksWhenLeft() const { return false; }
     virtual void PreparePopupOpen() {}
     virtual void PreparePopupClose() {}
     virtual void LoadDataInUI() {}
@@ -45,10 +52,20 @@ public:
     void SetBackgroundPicture(const std::string& file);
 
 protected:
+    // The ending of what the view runs, without hiding it (Cleanup does both).
+    void EndShownTasks();
+
     bool _hasBackground = true;
     engine::Color4B _backgroundColor;
     engine::Sprite* _background = nullptr;
     int _particleSublevel = -1;  // the sublevel whose background particles are loaded
+
+private:
+    // Timers and actions armed from here on belong to the view's current showing (set when it is first shown
+    // and whenever it is left: what is armed while it is hidden, to prepare it, belongs to the next showing).
+    engine::TaskMark _tasksMark;
+    bool _tasksMarked = false;
+    bool _shown = false;
 };
 
 class BaseScene : public BaseView {

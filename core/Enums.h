@@ -3,6 +3,8 @@
 enum _enumOSType { OS_ANDROID = 0, OS_IOS = 1 };
 
 enum _enumClientLoginType { LOGIN_NONE = 0, LOGIN_FACEBOOK = 1, LOGIN_GUEST = 2 };
+// The kind of login as the server knows it (the same numbers as the client's).
+enum _typeOfServerLogin { SERVER_LOGIN_FACEBOOK = 1, SERVER_LOGIN_GUEST = 2 };
 
 enum _typeOfGameMode { GAMEMODE_LEVEL = 0, GAMEMODE_DAILY_PUZZLE = 1 };
 

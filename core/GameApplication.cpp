@@ -33,6 +33,23 @@ const engine::Size kSDSize(1200, 1920);
 const engine::Size kSSDSize(1125, 2436);
 const engine::Size kMidSize(640, 1136);
 
+enum class Layout { HD, SD, Mid, SSD };
+
+// The tests in order; the first that holds wins.
+Layout layoutFor(const engine::Size& frameSize) {
+    float aspect = frameSize.width / frameSize.height;
+    if (aspect >= scrAspectHd) return Layout::HD;
+    if (aspect >= scrAspectAndHd || aspect == srcAspectFireMax11 || CalculateRoundValue(aspect) == srcAspectFireMax11)
+        return Layout::SD;
+    if (aspect >= scrAspectMsd) return Layout::Mid;
+    return Layout::SSD;
+}
+
+const int kHDSheets = 10;
+const int kSDSheets = 4;
+const int kMidSheets = 2;
+const int kSSDSheets = 5;
+
 void loadSheets(int count) {
     for (int sheet = 0; sheet < count; ++sheet) {
         char name[32];
@@ -99,34 +116,44 @@ bool GameApplication::applicationDidFinishLaunching() {
     return true;
 }
 
+LayoutClass LayoutClassForFrame(const engine::Size& frameSize) {
+    switch (layoutFor(frameSize)) {
+        case Layout::HD: return {"hd", kHDSheets};
+        case Layout::SD: return {"sd", kSDSheets};
+        case Layout::Mid: return {"msd", kMidSheets};
+        case Layout::SSD: break;
+    }
+    return {"ssd", kSSDSheets};
+}
+
 void GameApplication::StartAssetLoading(const engine::Size& frameSize) {
     std::vector<std::string> searchPaths{"common", "backgrounds", "badges"};
-    float aspect = frameSize.width / frameSize.height;
     GlobalSettingManager* settings = GlobalSettingManager::getInstance();
-    const char* folder;
     void (GameApplication::*loadAssets)(const std::vector<std::string>&);
-    if (aspect >= scrAspectHd) {
-        settings->SetHDRes();
-        designSize = kHDSize;
-        folder = "hd";
-        loadAssets = &GameApplication::LoadHDAssets;
-    } else if (aspect >= scrAspectAndHd || aspect == srcAspectFireMax11 ||
-               CalculateRoundValue(aspect) == srcAspectFireMax11) {
-        settings->SetSDRes();
-        designSize = kSDSize;
-        folder = "sd";
-        loadAssets = &GameApplication::LoadSDAssets;
-    } else if (aspect >= scrAspectMsd) {
-        settings->SetMidRes();
-        designSize = kMidSize;
-        folder = "msd";
-        loadAssets = &GameApplication::LoadMSDAssets;
-    } else {
-        settings->SetSSDRes();
-        designSize = kSSDSize;
-        folder = "ssd";
-        loadAssets = &GameApplication::LoadSSDAssets;
+    switch (layoutFor(frameSize)) {
+        case Layout::HD:
+            settings->SetHDRes();
+            designSize = kHDSize;
+            loadAssets = &GameApplication::LoadHDAssets;
+            break;
+        case Layout::SD:
+            settings->SetSDRes();
+            designSize = kSDSize;
+            loadAssets = &GameApplication::LoadSDAssets;
+            break;
+        case Layout::Mid:
+            settings->SetMidRes();
+            designSize = kMidSize;
+            loadAssets = &GameApplication::LoadMSDAssets;
+            break;
+        case Layout::SSD:
+        default:
+            settings->SetSSDRes();
+            designSize = kSSDSize;
+            loadAssets = &GameApplication::LoadSSDAssets;
+            break;
     }
+    const char* folder = LayoutClassForFrame(frameSize).folder;
     engine::Director* director = engine::Director::getInstance();
     director->getOpenGLView()->setDesignResolutionSize(designSize.width, designSize.height,
                                                        engine::ResolutionPolicy::NO_BORDER);
@@ -137,13 +164,13 @@ void GameApplication::StartAssetLoading(const engine::Size& frameSize) {
     director->setContentScaleFactor(1.0f);
 }
 
-void GameApplication::LoadHDAssets(const std::vector<std::string>&) { loadSheets(10); }
+void GameApplication::LoadHDAssets(const std::vector<std::string>&) { loadSheets(kHDSheets); }
 
-void GameApplication::LoadSDAssets(const std::vector<std::string>&) { loadSheets(4); }
+void GameApplication::LoadSDAssets(const std::vector<std::string>&) { loadSheets(kSDSheets); }
 
-void GameApplication::LoadMSDAssets(const std::vector<std::string>&) { loadSheets(2); }
+void GameApplication::LoadMSDAssets(const std::vector<std::string>&) { loadSheets(kMidSheets); }
 
-void GameApplication::LoadSSDAssets(const std::vector<std::string>&) { loadSheets(5); }
+void GameApplication::LoadSSDAssets(const std::vector<std::string>&) { loadSheets(kSSDSheets); }
 
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();

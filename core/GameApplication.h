@@ -17,6 +17,14 @@ extern const float scrAspectSsd;
 // x rounded to two decimals the way the layout choice needs it.
 float CalculateRoundValue(float x);
 
+// The layout class a frame size selects: its asset folder and the sprite sheets it loads (Spritesheet-0.plist up
+// to Spritesheet-<sheets - 1>.plist). The desktop program checks those sheets before the game starts.
+struct LayoutClass {
+    const char* folder;
+    int sheets;
+};
+LayoutClass LayoutClassForFrame(const engine::Size& frameSize);
+
 class GameApplication : public engine::Application {
 public:
     GameApplication();

@@ -27,6 +27,9 @@ public:
 
     void menuCallClickYes(engine::Ref*);
     void menuCallbackClickNo(engine::Ref*);
+    // Answer hooks without a sender; the buttons run the stored callbacks themselves, so these do nothing.
+    void OnClickYes() {}
+    void OnClickNo() {}
 
     std::string getTitle() const;
     std::string getMessage() const;

@@ -4,6 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "core/BaseView.h"
+#include "core/CustomMenuItemSprite.h"
 #include "core/Events.h"
 #include "core/GlobalSettingManager.h"
 #include "core/LanguageManager.h"
@@ -21,6 +22,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "play/BonusWordsPopupView.h"
 #include "play/BookPopupView.h"
@@ -253,6 +255,26 @@ bool ViewManager::switchView(_viewtypes type) {
 bool ViewManager::openPopup(_viewtypes type, bool tellScreen) {
     BaseView* popup = lookup(type);
     if (!popup) return false;
+    // A popup opened again from beneath comes back to the top.
+    for (auto it = _popupsAside.begin(); it != _popupsAside.end(); ++it)
+        if (it->popup == popup) {
+            _popupsAside.erase(it);
+            break;
+        }
+    if (_currentPopup && _currentPopup != popup) {
+        // The covered popup must not go on acting beneath: its touches end, its pending taps drop, and when
+        // the new popup draws beneath it, it is hidden until it comes back (it would cover the current one).
+        // The wait popup is never hidden by what opens beneath it: it closes itself.
+        BaseView* covered = _currentPopup;
+        const bool hide = tellScreen && covered != lookup(POPUP_WAIT) && drawsBelow(popup, covered);
+        if (hide) {
+            covered->Cleanup();
+        } else {
+            engine::Director::getInstance()->getEventDispatcher()->cancelTouchesForTarget(covered, true);
+            DropPendingTaps(covered);
+        }
+        _popupsAside.push_back({covered, hide});
+    }
     if (tellScreen && _currentView) _currentView->PreparePopupOpen();
     popup->Initialize();
     _currentPopup = popup;
@@ -266,10 +288,56 @@ bool ViewManager::showWaitPopupView(_viewtypes type) { return openPopup(type, fa
 bool ViewManager::closePopupView(_viewtypes type) {
     BaseView* popup = lookup(type);
     if (!popup) return false;
+    for (auto it = _popupsAside.begin(); it != _popupsAside.end(); ++it)
+        if (it->popup == popup) {
+            const bool hidden = it->hidden;
+            _popupsAside.erase(it);
+            if (_currentView) _currentView->PreparePopupClose();
+            if (!hidden) popup->Cleanup();
+            return true;
+        }
     if (_currentView) _currentView->PreparePopupClose();
     popup->Cleanup();
-    if (_currentPopup == popup) _currentPopup = nullptr;
+    if (_currentPopup != popup) return true;
+    _currentPopup = nullptr;
+    if (!_popupsAside.empty()) {
+        AsidePopup back = _popupsAside.back();
+        _popupsAside.pop_back();
+        if (back.hidden) {
+            if (_currentView) _currentView->PreparePopupOpen();
+            back.popup->Initialize();
+        }
+        _currentPopup = back.popup;
+    }
     return true;
+}
+
+bool ViewManager::drawsBelow(const BaseView* view, const BaseView* other) const {
+    if (!_scene) return false;
+    const auto& children = _scene->getChildren();
+    return children.getIndex(const_cast<BaseView*>(view)) < children.getIndex(const_cast<BaseView*>(other));
+}
+
+bool ViewManager::isRegisteredView(const engine::Node* node) const {
+    if (!node) return false;
+    for (const auto& entry : _registry)
+        if (entry.second == node) return true;
+    return false;
+}
+
+bool ViewManager::IsActingView(const engine::Node* node) const {
+    for (const engine::Node* n = node; n; n = n->getParent()) {
+        if (!isRegisteredView(n)) continue;
+        if (n == _currentPopup) return true;
+        return n == _currentView && !_currentPopup;
+    }
+    return true;
+}
+
+std::vector<BaseView*> ViewManager::GetPopupsBeneath() const {
+    std::vector<BaseView*> popups;
+    for (const AsidePopup& aside : _popupsAside) popups.push_back(aside.popup);
+    return popups;
 }
 
 std::string ViewManager::GetScreenName(_viewtypes type) {

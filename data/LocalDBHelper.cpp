@@ -1,6 +1,7 @@
 #include "data/LocalDBHelper.h"
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,25 @@ bool syncPath(const std::string& path, bool directory) {
     bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+// The cipher's own derivation of a file key from the passphrase and the file's salt (its first bytes), and the
+// raw-key form in which the cipher takes a key that needs no derivation.
+constexpr std::size_t kSaltBytes = 16;
+constexpr int kKeyBytes = 32;
+constexpr int kKdfIterations = 64000;
+
+std::string rawKeyText(const std::string& passphrase, const std::string& salt) {
+    unsigned char key[kKeyBytes];
+    if (PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), int(passphrase.size()),
+                               reinterpret_cast<const unsigned char*>(salt.data()), int(salt.size()), kKdfIterations,
+                               kKeyBytes, key) != 1)
+        return "";
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text = "x'";
+    for (unsigned char byte : key) text += {kHex[byte >> 4], kHex[byte & 15]};
+    OPENSSL_cleanse(key, sizeof key);
+    return text + "'";
 }
 
 std::string folderOf(const std::string& path) {
@@ -109,7 +129,9 @@ bool LocalDBHelper::CopyTemplate(const std::string& target) {
     engine::Data bytes = files->getDataFromFile(templatePath);
     if (bytes.isNull()) return false;
     // Written beside the target and renamed over it, so an interrupted copy never leaves a truncated file.
-    return files->writeDataToFile(bytes, target);
+    if (files->writeDataToFile(bytes, target)) return true;
+    NoteRefusedWrite("the template's copy could not be written");
+    return false;
 }
 
 bool LocalDBHelper::CreateLocalDB() { return CopyTemplate(GetLocalWDBPath()); }
@@ -149,14 +171,55 @@ bool LocalDBHelper::InstallNewDB(const std::function<bool()>& fill) {
 
 bool LocalDBHelper::BeginTransaction() {
     sqlite3* connection = nullptr;
-    return GetDBConnection(connection) && _connection.exec("BEGIN IMMEDIATE");
+    if (!ConnectionForWrite(connection)) return false;
+    if (_connection.exec("BEGIN IMMEDIATE")) return true;
+    NoteFailedWrite(connection);
+    return false;
 }
 
 bool LocalDBHelper::CommitTransaction() {
     if (!_connection.isOpen()) return false;
     if (_connection.exec("COMMIT")) return true;
+    NoteFailedWrite(_connection.handle());
     _connection.exec("ROLLBACK");
     return false;
+}
+
+bool LocalDBHelper::RollbackTransaction() { return _connection.isOpen() && _connection.exec("ROLLBACK"); }
+
+bool LocalDBHelper::ConnectionForWrite(sqlite3*& connection) {
+    if (GetDBConnection(connection)) return true;
+    // A file refused at the start was reported then; any other open that fails refuses the write.
+    if (!_refused) NoteRefusedWrite(_openError);
+    return false;
+}
+
+void LocalDBHelper::NoteFailedWrite(sqlite3* connection) {
+    // Errors of the file, not of the statement: a constraint or a statement that does not fit the schema is the
+    // caller's to report.
+    switch (sqlite3_errcode(connection) & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PERM:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_PROTOCOL:
+            NoteRefusedWrite(sqlite3_errmsg(connection));
+            break;
+        default:
+            break;
+    }
+}
+
+void LocalDBHelper::NoteRefusedWrite(const std::string& why) {
+    if (!_writeProblem.empty()) return;
+    _writeProblem = "the player's file " + GetLocalWDBPath() + " refused a write (" + why +
+                    "); the game goes on, and what it could not store is lost when it ends";
+    engine::logWithTag(engine::LogLevel::Error, "", "%s", _writeProblem.c_str());
 }
 
 bool LocalDBHelper::DeleteLocalDB() {
@@ -169,15 +232,42 @@ bool LocalDBHelper::GetDBConnection(sqlite3*& handle) {
     if (!_connection.isOpen()) {
         if (_refused) return false;
         const std::string& path = _stagingTarget.empty() ? GetLocalWDBPath() : _stagingTarget;
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         // Keyed before any statement; a key the library does not take counts as a failed open.
-        if (!_connection.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, _passphrase, &_openError))
-            return false;
+        const std::string key = KeyFor(path);
+        if (!_connection.open(path, flags, key.data(), key.size(), &_openError)) return false;
+        if (key != _passphrase) {
+            // A derived key that does not read the file (another cipher setting) gives way to the passphrase.
+            sqldb::Statement probe(_connection.handle(), "SELECT count(*) FROM sqlite_master");
+            const bool reads = probe.ok() && probe.step() == SQLITE_ROW;
+            probe = sqldb::Statement();
+            if (!reads) {
+                _derivingRefused = true;
+                _derivedKeys.clear();
+                if (!_connection.open(path, flags, _passphrase, &_openError)) return false;
+            }
+        }
         // A file being built is nobody's until it is renamed into place (and synced then): its statements need
         // not wait for the disk.
         if (!_stagingTarget.empty()) _connection.exec("PRAGMA synchronous=OFF");
     }
     handle = _connection.handle();
     return true;
+}
+
+std::string LocalDBHelper::KeyFor(const std::string& path) {
+    if (_derivingRefused) return _passphrase;
+    std::string salt(kSaltBytes, '\0');
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const bool salted = file && std::fread(&salt[0], 1, kSaltBytes, file) == kSaltBytes;
+    if (file) std::fclose(file);
+    if (!salted) return _passphrase;  // a new file: the cipher makes its salt
+    auto known = _derivedKeys.find(salt);
+    if (known != _derivedKeys.end()) return known->second;
+    std::string key = rawKeyText(_passphrase, salt);
+    ++_keyDerivations;
+    if (key.empty()) return _passphrase;
+    return _derivedKeys[salt] = key;
 }
 
 bool LocalDBHelper::CloseDBConnection() {
@@ -188,22 +278,37 @@ bool LocalDBHelper::CloseDBConnection() {
 
 bool LocalDBHelper::RunOne(sqlite3* connection, const DBStatement& statement) {
     sqldb::Statement prepared(connection, statement.sql, statement.values);
-    if (!prepared.run()) return false;
+    if (!prepared.run()) {
+        NoteFailedWrite(connection);
+        return false;
+    }
     return !statement.changesRow || sqlite3_changes(connection) > 0;
 }
 
 bool LocalDBHelper::UpdateDBData(const std::vector<DBStatement>& statements) {
     sqlite3* connection = nullptr;
-    if (!GetDBConnection(connection)) return false;
+    if (!ConnectionForWrite(connection)) return false;
     // No transaction: statements that ran before a failure stay applied.
     for (const DBStatement& statement : statements)
         if (!RunOne(connection, statement)) return false;
     return true;
 }
 
-bool LocalDBHelper::RunEach(const std::vector<DBStatement>& statements) {
+bool LocalDBHelper::UpdateDBDataAtOnce(const std::vector<DBStatement>& statements) {
     sqlite3* connection = nullptr;
     if (!GetDBConnection(connection)) return false;
+    if (!sqlite3_get_autocommit(connection) || !_connection.exec("BEGIN IMMEDIATE")) return UpdateDBData(statements);
+    // A failed statement undoes only itself, so committing keeps exactly what ran before it.
+    const bool all = UpdateDBData(statements);
+    if (sqlite3_get_autocommit(connection)) return false;  // the library gave the transaction up (a disk error)
+    if (_connection.exec("COMMIT")) return all;
+    _connection.exec("ROLLBACK");
+    return false;
+}
+
+bool LocalDBHelper::RunEach(const std::vector<DBStatement>& statements) {
+    sqlite3* connection = nullptr;
+    if (!ConnectionForWrite(connection)) return false;
     bool last = false, rowsChanged = true;
     for (const DBStatement& statement : statements) {
         last = RunOne(connection, statement);

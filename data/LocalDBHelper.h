@@ -38,7 +38,10 @@ public:
     // Closes the connection and drops the instance; the next getInstance starts empty (test isolation).
     static void destroyInstance();
     // Replaces the key the connection is opened with (the build's passphrase unless replaced; tests use their own).
-    void SetPassphrase(const std::string& passphrase) { _passphrase = passphrase; }
+    void SetPassphrase(const std::string& passphrase) {
+        _passphrase = passphrase;
+        _derivedKeys.clear();
+    }
 
     // --- Database file and connection ---
     std::string GetLocalWDBPath();
@@ -62,11 +65,23 @@ public:
     // fails; both report false without a connection.
     bool BeginTransaction();
     bool CommitTransaction();
+    bool RollbackTransaction();
     bool DeleteLocalDB();
     bool GetDBConnection(sqlite3*& handle);
     bool CloseDBConnection();
     // One statement list: runs in order, stops at the first failure, true when every statement succeeded.
     bool UpdateDBData(const std::vector<DBStatement>& statements);
+    // True once a write was refused by the file itself in this run (read-only, full disk, I/O error, locked by
+    // another program), as opposed to a write that changed no row. The first refusal is logged at error level with
+    // the file named; GetWriteProblem is that line. Later ones are not logged again.
+    bool IsWriteRefused() const { return !_writeProblem.empty(); }
+    const std::string& GetWriteProblem() const { return _writeProblem; }
+    // The same list committed once, as one write to the disk (not one per statement), with the same outcome:
+    // the first failure stops the run and what ran before it stays. Inside a transaction already open it is
+    // UpdateDBData.
+    bool UpdateDBDataAtOnce(const std::vector<DBStatement>& statements);
+    // How many times this instance has derived a file key from the passphrase (each costs tens of milliseconds).
+    int KeyDerivations() const { return _keyDerivations; }
 
     // --- Schema version and upgrades ---
     bool GetDBVersionInfo(std::string& version, std::string& date);
@@ -125,6 +140,7 @@ public:
     bool GetUserCommandFromDB(std::map<int, _UserGlobalCommand>& commands);
     bool CheckUserCommandExist(int id);
     bool InsertUserCommand(const _UserGlobalCommand& command);
+    // False when the command has no row.
     bool SetUserCommandComplete(const _UserGlobalCommand& command);
     bool GetGlobalCommandFromDB(std::map<int, _UserGlobalCommand>& commands);
     bool CheckGlobalCommandExist(int id);
@@ -146,6 +162,7 @@ public:
     // --- Quests ---
     bool AddInitQuests(const std::string& date);
     bool GetAllQuests(std::map<int, _QuestData>& quests);
+    // Every quest of the map into its row, a row the table lacks inserted; false when one was not stored.
     bool SaveAllQuests(const std::map<int, _QuestData>& quests);
     // The ids come as a text of decimal ids separated by ",".
     bool ResetDailyQuests(const std::string& ids, const std::string& date);
@@ -213,7 +230,9 @@ public:
     bool SetCurrentLevel(int level);
     bool SetCurrentLevelSublevel(int level, int sublevel, int childlevel);
     bool SetAllCurrentLevelSublevelUpdates(int level, int sublevel, int childlevel);
-    // An empty list leaves the position unchanged and reports false.
+    // Writes each record into its childlevel's row, then moves the position behind the last record. An empty
+    // list, a record whose childlevel has no row (the records after it are not written) or a position outside
+    // the level tree leave the position unchanged and report false.
     bool SetLevelSublevelDetails(const std::vector<_SublevelDBData>& records);
     bool SetChildlevelDetails(const std::vector<_ChildlevelData>& childlevels);
 
@@ -225,6 +244,9 @@ public:
     bool GetWordMeaningFromWord(const std::string& word, std::string& meaning);
     static bool ParseGameWordsToVector(const std::string& text, std::vector<std::string>& words);
     static bool ParseLetterArrangementMap(_GameData& data);
+    // Whether the arrangement places at least one letter and every letter on a board of that size (rows and
+    // columns from 0).
+    static bool IsArrangementOnBoard(const std::string& arrangement, int32_t rows, int32_t columns);
     static bool ParseRevealedLetterArrangementMap(_GameData& data);
     static bool ParseRevealedWords(_GameData& data);
     static bool ParseRevealedBonusWords(_GameData& data);
@@ -291,7 +313,12 @@ private:
     // Runs every statement whatever the earlier ones reported; the last one's result, false as well when one
     // marked as changing a row did not.
     bool RunEach(const std::vector<DBStatement>& statements);
-    static bool RunOne(sqlite3* connection, const DBStatement& statement);
+    bool RunOne(sqlite3* connection, const DBStatement& statement);
+    // GetDBConnection for a write: a connection that does not open refuses it.
+    bool ConnectionForWrite(sqlite3*& connection);
+    // Notes a write that failed with the connection's last error, when the error is the file's refusal.
+    void NoteFailedWrite(sqlite3* connection);
+    void NoteRefusedWrite(const std::string& why);
     bool CopyTemplate(const std::string& target);
     std::string StagingPath() { return GetLocalWDBPath() + ".new"; }
     // Removes what an interrupted build of a new file left beside the database.
@@ -317,5 +344,13 @@ private:
     std::string _stagingTarget;
     bool _refused = false;
     std::string _openError;  // why the last open failed (names the file, never the key)
+    std::string _writeProblem;
     std::string _passphrase;
+    // The passphrase's key for a file's salt, derived once per run: a copy of the template (the staging file,
+    // then the player's) shares its salt, so every later opening skips the costly derivation. Memory only.
+    std::map<std::string, std::string> _derivedKeys;  // salt -> raw key text
+    bool _derivingRefused = false;  // a derived key did not open a file: the passphrase from then on
+    int _keyDerivations = 0;
+    // The key text to open the file with: its derived key when the file has a salt, else the passphrase.
+    std::string KeyFor(const std::string& path);
 };

@@ -34,7 +34,8 @@ bool LocalDBHelper::InsertCommand(const char* table, const _UserGlobalCommand& c
 }
 
 bool LocalDBHelper::CompleteCommand(const char* table, const _UserGlobalCommand& command) {
-    return Write(std::string("UPDATE ") + table + " SET Completed=1 WHERE Id=?", {command.cmdId});
+    // A command without a row was never stored: marking it done stored nothing.
+    return WriteRow(std::string("UPDATE ") + table + " SET Completed=1 WHERE Id=?", {command.cmdId});
 }
 
 bool LocalDBHelper::GetUserCommandFromDB(std::map<int, _UserGlobalCommand>& commands) {

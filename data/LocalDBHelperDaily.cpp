@@ -27,7 +27,7 @@ bool LocalDBHelper::RunDating(const char* tempTable, const std::string& firstDat
     const std::string table(tempTable);
     // A table left behind by an interrupted run goes first, so the dating can always run again. The days are
     // counted with the database's calendar arithmetic, which knows no time zone: each date comes exactly once.
-    return UpdateDBData({
+    return UpdateDBDataAtOnce({
         {"DROP TABLE IF EXISTS " + table, {}},
         {"CREATE TABLE " + table + " (Id INTEGER PRIMARY KEY AUTOINCREMENT, Date TEXT)", {}},
         {"WITH RECURSIVE days(n) AS (SELECT 0 UNION ALL SELECT n+1 FROM days WHERE n+1<?) "

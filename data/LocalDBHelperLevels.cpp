@@ -186,19 +186,21 @@ bool LocalDBHelper::SetAllCurrentLevelSublevelUpdates(int level, int sublevel, i
 
 bool LocalDBHelper::SetLevelSublevelDetails(const std::vector<_SublevelDBData>& records) {
     if (records.empty()) return false;
-    bool last = false;
+    std::vector<DBStatement> updates;
     for (const _SublevelDBData& r : records)
-        last = Write("UPDATE Childlevel SET HintsUsed=?,ArrowsUsed=?,BombsUsed=?,RocketsUsed=?,CoinsUsed=?,"
-                     "PointsWon=?,StarsWon=?,Started=?,Completed=? WHERE Childlevelid=?",
-                     {r.hintsUsed, r.arrowsUsed, r.bombsUsed, r.rocketsUsed, r.coinsUsed, r.pointsWon, r.starsWon,
-                      r.started, r.completed, r.childlevelId});
+        updates.push_back({"UPDATE Childlevel SET HintsUsed=?,ArrowsUsed=?,BombsUsed=?,RocketsUsed=?,CoinsUsed=?,"
+                           "PointsWon=?,StarsWon=?,Started=?,Completed=? WHERE Childlevelid=?",
+                           {r.hintsUsed, r.arrowsUsed, r.bombsUsed, r.rocketsUsed, r.coinsUsed, r.pointsWon,
+                            r.starsWon, r.started, r.completed, r.childlevelId},
+                           true});
+    // A record of a childlevel the content lacks stored nothing: the list stops there and the position stays.
+    if (!UpdateDBData(updates)) return false;
     const _SublevelDBData& final = records.back();
     int childlevel = final.completed != 0 ? final.childlevelId + 1 : final.childlevelId;
     int sublevel = 0, level = 0;
-    GetSublevelFromChildlevel(childlevel, sublevel);
-    GetLevelFromSublevel(sublevel, level);
-    SetCurrentLevelSublevel(level, sublevel, childlevel);
-    return last;
+    // A position outside the level tree would start no puzzle: it is not stored.
+    if (!GetSublevelFromChildlevel(childlevel, sublevel) || !GetLevelFromSublevel(sublevel, level)) return false;
+    return SetCurrentLevelSublevel(level, sublevel, childlevel);
 }
 
 bool LocalDBHelper::SetChildlevelDetails(const std::vector<_ChildlevelData>&) { return false; }

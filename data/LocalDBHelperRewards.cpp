@@ -82,7 +82,7 @@ bool LocalDBHelper::AddInitQuests(const std::string& date) {
                            "VALUES (?,?,?,?,0,?,?,1)",
                            {q.id, q.questtype, q.actiontype, q.target, q.dated ? date : std::string(),
                             q.lastDated ? date : std::string()}});
-    return UpdateDBData(inserts);
+    return UpdateDBDataAtOnce(inserts);
 }
 
 bool LocalDBHelper::GetAllQuests(std::map<int, _QuestData>& quests) {
@@ -106,11 +106,13 @@ bool LocalDBHelper::SaveAllQuests(const std::map<int, _QuestData>& quests) {
     std::vector<DBStatement> updates;
     for (const auto& entry : quests) {
         const _QuestData& q = entry.second;
-        updates.push_back({"UPDATE Quest SET questtype=?,actiontype=?,target=?,progress=?,date=?,lastdate=?,"
-                           "iteration=? WHERE Id=?",
-                           {q.questtype, q.actiontype, q.target, q.progress, q.date, q.lastdate, q.iteration, q.Id}});
+        // A row the table lacks (a wiped file holds none) is inserted: a restored quest is never dropped.
+        updates.push_back({"INSERT OR REPLACE INTO Quest (Id,questtype,actiontype,target,progress,date,lastdate,"
+                           "iteration) VALUES (?,?,?,?,?,?,?,?)",
+                           {q.Id, q.questtype, q.actiontype, q.target, q.progress, q.date, q.lastdate, q.iteration},
+                           true});
     }
-    return UpdateDBData(updates);
+    return UpdateDBDataAtOnce(updates);
 }
 
 bool LocalDBHelper::ResetDailyQuests(const std::string& ids, const std::string& date) {
@@ -134,7 +136,7 @@ bool LocalDBHelper::UpdateQuestProgess(const std::map<int, int>& progress) {
     std::vector<DBStatement> updates;
     for (const auto& entry : progress)
         updates.push_back({"UPDATE Quest SET progress=? WHERE Id=?", {entry.second, entry.first}});
-    return UpdateDBData(updates);
+    return UpdateDBDataAtOnce(updates);
 }
 
 bool LocalDBHelper::CommitNewQuestIteration(const _QuestData& q) {

@@ -146,12 +146,18 @@ bool LocalDBHelper::ParseGameWordsToVector(const std::string& text, std::vector<
     return true;
 }
 
-bool LocalDBHelper::ParseLetterArrangementMap(_GameData& data) {
-    fillSquare(data.letterGrid, data.numOfRows, data.numOfColumns);
-    bool placed = false;
-    forEachTerminated(data.letterArrangement, '|', [&](const std::string& entry) {
-        std::string word;
-        std::vector<engine::Vec2> cells;
+namespace {
+struct ArrangedCell {
+    int32_t row, column;
+    std::string letter;
+};
+
+// Calls onEntry with the cells of every entry of a letter arrangement, in order (groups that lack a part are
+// passed over).
+template <class F>
+void forEachArrangedEntry(const std::string& arrangement, F&& onEntry) {
+    forEachTerminated(arrangement, '|', [&](const std::string& entry) {
+        std::vector<ArrangedCell> cells;
         std::size_t from = 0;
         for (;;) {
             std::size_t open = entry.find('(', from);
@@ -167,15 +173,39 @@ bool LocalDBHelper::ParseLetterArrangementMap(_GameData& data) {
             std::string columnText = group.substr(first + 1, second - first - 1);
             std::string letter = group.substr(second + 1);
             if (rowText.empty() || columnText.empty() || letter.empty()) continue;
-            int32_t row = ReadStoredNumber(rowText), column = ReadStoredNumber(columnText);
-            data.letterGrid[row][column] = letter;
-            word += letter;
-            cells.emplace_back(static_cast<float>(row), static_cast<float>(column));
+            cells.push_back({ReadStoredNumber(rowText), ReadStoredNumber(columnText), letter});
+        }
+        onEntry(cells);
+    });
+}
+}  // namespace
+
+bool LocalDBHelper::ParseLetterArrangementMap(_GameData& data) {
+    fillSquare(data.letterGrid, data.numOfRows, data.numOfColumns);
+    bool placed = false;
+    forEachArrangedEntry(data.letterArrangement, [&](const std::vector<ArrangedCell>& cells) {
+        std::string word;
+        std::vector<engine::Vec2> points;
+        for (const ArrangedCell& cell : cells) {
+            data.letterGrid[cell.row][cell.column] = cell.letter;
+            word += cell.letter;
+            points.emplace_back(static_cast<float>(cell.row), static_cast<float>(cell.column));
             placed = true;
         }
-        data.wordCells[word] = cells;
+        data.wordCells[word] = points;
     });
     return placed;
+}
+
+bool LocalDBHelper::IsArrangementOnBoard(const std::string& arrangement, int32_t rows, int32_t columns) {
+    bool placed = false, inside = true;
+    forEachArrangedEntry(arrangement, [&](const std::vector<ArrangedCell>& cells) {
+        for (const ArrangedCell& cell : cells) {
+            placed = true;
+            inside = inside && cell.row >= 0 && cell.row < rows && cell.column >= 0 && cell.column < columns;
+        }
+    });
+    return placed && inside;
 }
 
 bool LocalDBHelper::ParseRevealedLetterArrangementMap(_GameData& data) {

@@ -63,7 +63,7 @@ bool LocalDBManager::InitializeLocalDB() {
     return db()->InitializeLocalDB(id, settings->GetOsType(), day, month, year);
 }
 
-void LocalDBManager::ReInitialize() {
+bool LocalDBManager::ReInitialize(const std::function<bool()>& restore) {
     std::string keptToken = _token;
     std::string keptRatingState;
     // Only a state that was actually read goes back; an empty text would switch the rating prompt off for good.
@@ -73,11 +73,17 @@ void LocalDBManager::ReInitialize() {
     // file stays the player's.
     bool replaced = db()->InstallNewDB([&] {
         return InitializeLocalDB() && (keptToken.empty() || db()->SetUserToken(_guid, keptToken)) &&
-               (!ratingStateRead || db()->SetSettingsState(keptRatingState, kSettingsRow, kRatingStateColumn));
+               (!ratingStateRead || db()->SetSettingsState(keptRatingState, kSettingsRow, kRatingStateColumn)) &&
+               (!restore || restore());
     });
     getDBData();
     if (replaced && !keptToken.empty()) _token = keptToken;
+    return replaced;
 }
+
+bool LocalDBManager::IsWriteRefused() const { return db()->IsWriteRefused(); }
+
+const std::string& LocalDBManager::GetWriteProblem() const { return db()->GetWriteProblem(); }
 
 bool LocalDBManager::getDBData() {
     db()->GetDBUserInfo(_guid, _fbid, _name, _email, _token, _loginType);
@@ -359,6 +365,23 @@ bool LocalDBManager::storeTogether(const std::function<void()>& writes) {
     return stored;
 }
 
+bool LocalDBManager::storeAllOrNothing(const std::function<bool()>& writes) {
+    if (_together > 0) return writes();
+    if (!db()->BeginTransaction()) return false;
+    ++_together;
+    const bool written = writes();
+    --_together;
+    std::vector<std::string> lines;
+    lines.swap(_heldLines);
+    if (!written) {
+        db()->RollbackTransaction();
+        return false;
+    }
+    if (!db()->CommitTransaction()) return false;
+    for (const std::string& line : lines) engine::log("%s", line.c_str());
+    return true;
+}
+
 void LocalDBManager::acknowledge(const std::string& line) {
     if (_together > 0)
         _heldLines.push_back(line);
@@ -367,6 +390,10 @@ void LocalDBManager::acknowledge(const std::string& line) {
 }
 
 bool LocalDBManager::getGameData(int childlevelId, _GameData& data) { return db()->GetGameData(childlevelId, data); }
+bool LocalDBManager::isArrangementOnBoard(const std::string& arrangement, int32_t rows, int32_t columns) {
+    return LocalDBHelper::IsArrangementOnBoard(arrangement, rows, columns);
+}
+
 void LocalDBManager::parseStoredProgress(_GameData& data) {
     if (!data.revealedLetterArrangement.empty()) LocalDBHelper::ParseRevealedLetterArrangementMap(data);
     if (!data.revealedWords.empty()) LocalDBHelper::ParseRevealedWords(data);

@@ -22,13 +22,20 @@ public:
 
     bool Initialize();
     bool InitializeLocalDB();
-    void ReInitialize();
+    // Wipes the player: a fresh file (keeping the push token and the rating state) replaces the old one. A given
+    // `restore` writes into the fresh file before it replaces the old one; when it reports false, or the fresh
+    // file cannot be made, the old file stays the player's. True when the fresh file replaced the old one.
+    bool ReInitialize(const std::function<bool()>& restore = {});
     bool getDBData();
     bool IsFirstInstall() const { return firstInstall; }
     // True when this run's start found a player's file that does not open or decrypt: it is kept unchanged and
     // the run has no store. GetPlayerFileProblem is the line that was logged about it (never the key).
     bool IsPlayerFileUnreadable() const { return !_playerFileProblem.empty(); }
     const std::string& GetPlayerFileProblem() const { return _playerFileProblem; }
+    // True once the file refused a write in this run (logged once, at error level, with the file named);
+    // GetWriteProblem is that line.
+    bool IsWriteRefused() const;
+    const std::string& GetWriteProblem() const;
     std::string getUserGuid() const { return _guid; }
     std::string getUserFBid() const { return _fbid; }
     std::string getUserToken() const { return _token; }
@@ -56,6 +63,9 @@ public:
     // Says on the log that something was stored: at once, or inside storeTogether once its writes are in the
     // file (never when they were undone).
     void acknowledge(const std::string& line);
+    // As storeTogether, and when `writes` reports false nothing of what it wrote stays (inside another such call
+    // the outer one decides). True when every write was stored.
+    bool storeAllOrNothing(const std::function<bool()>& writes);
 
     // Identity, balances and preferences.
     bool getUserDetails(_UserDetails& details);
@@ -177,6 +187,8 @@ public:
     bool getGameData(int childlevelId, _GameData& data);
     // Parses the record's stored progress texts (found words, revealed cells, bonus words) into its maps.
     static void parseStoredProgress(_GameData& data);
+    // Whether a letter arrangement places at least one letter and every letter on a board of that size.
+    static bool isArrangementOnBoard(const std::string& arrangement, int32_t rows, int32_t columns);
     bool getWordMeaningFromId(std::string id, std::string& word, std::string& meaning);
     bool getWordMeaningFromWord(std::string word, std::string& meaning);
 

@@ -21,6 +21,8 @@ public:
     void LoadDataInUI() override;
     // Closing only hides the popup: the ticker goes on.
     void UnLoadUITasks() override {}
+    // The heart countdown runs on while the popup is hidden: it gives the heart when a period ends.
+    bool KeepsTasksWhenLeft() const override { return true; }
 
     void OnDecideToStartTicker(float);
     void onTimeTicker(float);

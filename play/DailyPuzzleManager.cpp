@@ -1,6 +1,9 @@
 #include "play/DailyPuzzleManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <set>
 
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -8,6 +11,7 @@
 #include "data/LocalDBManager.h"
 #include "data/StoredNumber.h"
 #include "engine/base/Clock.h"
+#include "server/NetworkOps.h"
 #include "server/ServerJson.h"
 
 DailyPuzzleManager* DailyPuzzleManager::ptrInstance = nullptr;
@@ -117,14 +121,14 @@ void DailyPuzzleManager::IncrementBadge() {
     }
 }
 
-void DailyPuzzleManager::Callback(BaseNetworkOp*, const void*) {
-    // No daily-puzzle request is ever sent, so no answer arrives here; the request layer hands a parsed
-    // daily-puzzle answer to TakeDailyPuzzleAnswer.
+void DailyPuzzleManager::Callback(BaseNetworkOp* op, const void*) {
+    if (!op || op->GetTypeCode() != OP_GET_DAILY_PUZZLE || op->GetStatus() != BaseNetworkOp::STATUS_SUCCESS) return;
+    TakeDailyPuzzleAnswer(*static_cast<GetDailyPuzzleDataOp*>(op));
 }
 
-bool DailyPuzzleManager::TakeDailyPuzzleAnswer(const rapidjson::Value& answer) {
+bool DailyPuzzleManager::TakeDailyPuzzleAnswer(const GetDailyPuzzleDataOp& op) {
     _GameData record;
-    if (!ReadDailyPuzzleAnswer(answer, record)) return false;
+    if (!op.getDailyPuzzleData(record)) return false;
     LocalDBManager* store = LocalDBManager::getInstance();
     store->addDailyPuzzle(record);
     // Held only when the stored row is found: otherwise an empty, unwinnable puzzle would be handed out.
@@ -143,41 +147,35 @@ bool DailyPuzzleManager::TakeDailyPuzzleAnswer(const rapidjson::Value& answer) {
 
 namespace {
 
-const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
-    if (!object.IsObject()) return nullptr;
-    auto found = object.FindMember(name);
-    return found == object.MemberEnd() ? nullptr : &found->value;
-}
+using serverjson::Member;
 
 bool text(const rapidjson::Value& object, const char* name, std::string& out) {
-    const rapidjson::Value* value = member(object, name);
-    if (!value || !value->IsString()) return false;
-    out.assign(value->GetString(), value->GetStringLength());
-    return true;
+    return serverjson::StringMember(object, name, out);
 }
 
-// Entries of an array of objects that carry both string members: key to value. Other entries are skipped.
+// Entries of an array of objects that carry both string members: key to value, for the puzzle's own words
+// only (they are stored with the puzzle; any other would only grow the dictionary). Other entries are skipped.
 void pairs(const rapidjson::Value& list, const char* keyName, const char* valueName,
-           std::map<std::string, std::string>& out) {
+           const std::set<std::string>& words, std::map<std::string, std::string>& out) {
     for (const rapidjson::Value& entry : list.GetArray()) {
         std::string key, value;
-        if (text(entry, keyName, key) && text(entry, valueName, value)) out[key] = value;
+        if (text(entry, keyName, key) && words.count(key) && text(entry, valueName, value)) out[key] = value;
     }
 }
 
 }  // namespace
 
 bool DailyPuzzleManager::ReadDailyPuzzleAnswer(const rapidjson::Value& answer, _GameData& out) {
-    const rapidjson::Value* data = member(answer, "data");
+    const rapidjson::Value* data = Member(answer, "data");
     if (!data || !data->IsObject()) return false;
     std::string type;
     if (!text(*data, "type", type) || type != "dailyPuzzle") return false;
 
     // Every member must be present with its type; a wrong type counts as missing.
     std::string puzzleId, word, words, bonusWords, arrangement, rows, columns, count, timekey;
-    const rapidjson::Value* bonus = member(*data, "listofbonuswords");
-    const rapidjson::Value* meanings = member(*data, "wordmeaning");
-    const rapidjson::Value* arrangements = member(*data, "wordarrangement");
+    const rapidjson::Value* bonus = Member(*data, "listofbonuswords");
+    const rapidjson::Value* meanings = Member(*data, "wordmeaning");
+    const rapidjson::Value* arrangements = Member(*data, "wordarrangement");
     if (!text(*data, "puzzle_id", puzzleId) || !text(*data, "word", word) || !text(*data, "listofwords", words) ||
         !bonus || !(bonus->IsString() || bonus->IsNull()) || !text(*data, "letterarrangement", arrangement) ||
         !text(*data, "numOfrows", rows) || !text(*data, "numOfcols", columns) ||
@@ -187,8 +185,13 @@ bool DailyPuzzleManager::ReadDailyPuzzleAnswer(const rapidjson::Value& answer, _
     if (bonus->IsString()) bonusWords.assign(bonus->GetString(), bonus->GetStringLength());
     const int numRows = ReadStoredNumber(rows), numColumns = ReadStoredNumber(columns);
     const int numWords = ReadStoredNumber(count);
-    // A board the game cannot draw, or a puzzle without words, is no puzzle.
-    if (numRows < 1 || numRows > 12 || numColumns < 1 || numColumns > 12 || numWords < 1) return false;
+    // A board the game cannot draw, a puzzle without words, or letters placed off its own board is no puzzle.
+    if (!IsBoardSizeAllowed(numRows, numColumns) || numWords < 1 ||
+        !LocalDBManager::isArrangementOnBoard(arrangement, numRows, numColumns))
+        return false;
+    // The id names the stored row and its progress: a positive 32-bit number.
+    int32_t id = 0;
+    if (!ReadStoredNumberInRange(puzzleId, 1, INT32_MAX, id)) return false;
 
     out.puzzleIdText = puzzleId;
     out.word = word;
@@ -199,7 +202,13 @@ bool DailyPuzzleManager::ReadDailyPuzzleAnswer(const rapidjson::Value& answer, _
     out.numOfColumns = numColumns;
     out.numOfWords = numWords;
     out.timekey = timekey;
-    pairs(*meanings, "Word", "Meaning", out.wordMeanings);
-    pairs(*arrangements, "Word", "Arrangement", out.wordArrangements);
+    std::set<std::string> puzzleWords;
+    for (std::size_t start = 0; start <= words.size();) {
+        std::size_t comma = std::min(words.find(',', start), words.size());
+        puzzleWords.insert(words.substr(start, comma - start));
+        start = comma + 1;
+    }
+    pairs(*meanings, "Word", "Meaning", puzzleWords, out.wordMeanings);
+    pairs(*arrangements, "Word", "Arrangement", puzzleWords, out.wordArrangements);
     return true;
 }

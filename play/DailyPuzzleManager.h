@@ -8,6 +8,8 @@
 #include "data/GameData.h"
 #include "server/IRequestCallBack.h"
 
+class GetDailyPuzzleDataOp;
+
 class DailyPuzzleManager : public IRequestCallBack {
 public:
     static DailyPuzzleManager* getInstance();
@@ -35,14 +37,16 @@ public:
     // No request for the daily puzzle is sent: the server route stays dormant.
     void SendDailyPuzzleRequest(std::string) {}
 
-    // Receiver of the daily-puzzle answer. The request layer hands the answer of a parsed daily-puzzle request
-    // to TakeDailyPuzzleAnswer; any other op is ignored.
+    // Receiver of the daily-puzzle request's answer: a successful one is taken up by TakeDailyPuzzleAnswer; any
+    // other op or status is ignored.
     void Callback(BaseNetworkOp* op, const void* userData) override;
-    // Reads the answer object into a fresh record, stores it (unless its date is stored already) and holds it.
-    // False, changing nothing, when the answer holds no valid daily puzzle.
-    bool TakeDailyPuzzleAnswer(const rapidjson::Value& answer);
+    // Reads the op's answer into a fresh record (GetDailyPuzzleDataOp::getDailyPuzzleData), stores it (unless
+    // its date is stored already) and holds it. False, changing nothing, when the answer holds no valid puzzle.
+    bool TakeDailyPuzzleAnswer(const GetDailyPuzzleDataOp& op);
     // The reader of the daily-puzzle answer: every member present with its type, else false with nothing
-    // written. Fills the texts, counts and the two maps; the stored row gives the rest when it is loaded.
+    // written. A board outside 1 to 12 rows or columns, no words, letters placed off the board or an id that is
+    // not a positive 32-bit number refuse it. Fills the texts, counts and the two maps (meanings and arrangements
+    // of the puzzle's own words only); the stored row gives the rest when it is loaded.
     static bool ReadDailyPuzzleAnswer(const rapidjson::Value& answer, _GameData& out);
     bool IsLoaded() const { return loaded; }
     const std::string& GetDateKey() const { return dateKey; }

@@ -1,7 +1,6 @@
 #include "play/GameController.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "core/Events.h"
 #include "core/GameManager.h"
@@ -9,10 +8,13 @@
 #include "data/EconomyManager.h"
 #include "data/EventEconomyChanged.h"
 #include "data/LocalDBManager.h"
+#include "data/StoredNumber.h"
 #include "play/DailyPuzzleManager.h"
 #include "play/GameModel.h"
 #include "play/GameView.h"
 #include "play/LevelManager.h"
+#include "server/BaseNetworkOp.h"
+#include "server/PlayerRestore.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ int GameController::ComputePointStarsWon(int& stars) {
             return points;
         }
         case GAMEMODE_DAILY_PUZZLE: {
-            const int N = std::atoi(puzzle.puzzleIdText.c_str());
+            const int N = ReadStoredNumber(puzzle.puzzleIdText);
             store->getDailyPuzzleGameData(N, hints, arrows, bombs, rockets, coins, pointsWon, starsWon);
             if (puzzle.alreadyPlayed) return 0;
             const int maximum = 10 * puzzle.numOfWords;
@@ -153,44 +155,55 @@ void GameController::UpdateSublevelCompleted(int id) {
     if (id >= 1) LocalDBManager::getInstance()->setChildlevelCompletedStatus(id, 1);
 }
 
-void GameController::Callback(BaseNetworkOp* op, const void*) {
-    // No request class reaches this receiver yet (the server layer sends nothing); an answer would be read
-    // into HandleRequestAnswer.
-    if (!op) return;
+void GameController::Callback(BaseNetworkOp* op, const void* userData) {
+    if (op) HandleRequestAnswer(op, userData);
 }
 
-void GameController::HandleRequestAnswer(int typeCode, int status, bool updateClient, const void* userData) {
-    if (status != 1) return;
+void GameController::HandleRequestAnswer(BaseNetworkOp* op, const void* userData) {
+    if (op->GetStatus() != BaseNetworkOp::STATUS_SUCCESS) return;
+    // The op's own copy of the caller's user data: the childlevel id in decimal, or the daily date key.
+    const std::string data = userData ? *static_cast<const std::string*>(userData) : std::string();
     LocalDBManager* store = LocalDBManager::getInstance();
-    switch (typeCode) {
+    switch (op->GetTypeCode()) {
         case GAME_REQUEST_SUBLEVEL_STARTED:
         case GAME_REQUEST_SUBLEVEL_COMPLETED: {
-            if (store->getLoginType() == LOGIN_FACEBOOK && updateClient) {
-                // Restoring the player's data from the answer belongs to the server layer's readers.
-                ViewManager::GetInstance()->switchView(VIEW_LAUNCH);
+            if (store->getLoginType() == LOGIN_FACEBOOK && op->GetClientUpdate()) {
+                if (FetchDataAndPopulateDB(op)) ViewManager::GetInstance()->switchView(VIEW_LAUNCH);
                 return;
             }
-            if (!userData) return;
-            const int id = *static_cast<const int*>(userData);
+            const int id = ReadStoredNumber(data);
             if (id < 1) return;
-            if (typeCode == GAME_REQUEST_SUBLEVEL_STARTED)
+            if (op->GetTypeCode() == GAME_REQUEST_SUBLEVEL_STARTED)
                 store->setChildlevelStartedStatus(id, 1);
             else
                 store->setChildlevelCompletedStatus(id, 1);
             return;
         }
         case GAME_REQUEST_DAILY_STARTED:
-        case GAME_REQUEST_DAILY_COMPLETED: {
-            if (!userData) return;
-            const std::string key(static_cast<const char*>(userData));
-            if (key.empty()) return;
-            if (typeCode == GAME_REQUEST_DAILY_STARTED)
-                DailyPuzzleManager::getInstance()->SetDailyPuzzleStarted(key);
+        case GAME_REQUEST_DAILY_COMPLETED:
+            if (data.empty()) return;
+            if (op->GetTypeCode() == GAME_REQUEST_DAILY_STARTED)
+                DailyPuzzleManager::getInstance()->SetDailyPuzzleStarted(data);
             else
-                DailyPuzzleManager::getInstance()->SetDailyPuzzleCompleted(key);
+                DailyPuzzleManager::getInstance()->SetDailyPuzzleCompleted(data);
             return;
-        }
         default:
             return;
     }
 }
+
+bool GameController::FetchDataAndPopulateDB(BaseNetworkOp* op) {
+    const rapidjson::Value& answer = op->GetAnswer();
+    if (!PlayerRestore::IsRestorable(answer, false)) return false;
+    if (!LocalDBManager::getInstance()->storeAllOrNothing(
+            [&] { return PopulateIAPDetails(op) && PopulatePrefDetails(op) && PopulateLevelDetails(op); }))
+        return false;
+    PlayerRestore::TakeUp(answer, false);
+    return true;
+}
+
+bool GameController::PopulateIAPDetails(BaseNetworkOp* op) { return PlayerRestore::StoreBalances(op->GetAnswer()); }
+
+bool GameController::PopulatePrefDetails(BaseNetworkOp* op) { return PlayerRestore::StorePreferences(op->GetAnswer()); }
+
+bool GameController::PopulateLevelDetails(BaseNetworkOp* op) { return PlayerRestore::StoreLevels(op->GetAnswer()); }

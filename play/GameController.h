@@ -57,11 +57,20 @@ public:
     void SendUserIAPData() {}
     void SendDailyPuzzleCompleted(_GameData&) {}
 
+    // Answers of the requests the game would send about its puzzles (acted on only when they succeeded): for 1
+    // and 2 a Facebook player's restore when the answer asks for one ("updateClient"), else the childlevel is
+    // marked started or completed; for 8 and 9 the daily puzzle of the date key is.
     void Callback(BaseNetworkOp* op, const void* userData) override;
-    // The answer rules once the request's type code, status and "updateClient" flag are known. For codes 1 and
-    // 2 `userData` points to the childlevel id (int); for 8 and 9 to the daily date key (NUL-terminated text).
-    // The request owns the user data.
-    void HandleRequestAnswer(int typeCode, int status, bool updateClient, const void* userData);
+    // `userData` points to the op's copy of the caller's text: the childlevel id in decimal (1 and 2) or the
+    // daily date key (8 and 9).
+    void HandleRequestAnswer(BaseNetworkOp* op, const void* userData);
+    // Restores balances, preferences and levels from the answer's "update" block, all or nothing; false,
+    // changing nothing, when the block is not whole.
+    bool FetchDataAndPopulateDB(BaseNetworkOp* op);
+    // The writes of one part (nothing when the answer lacks it); false when a write was not stored.
+    bool PopulateIAPDetails(BaseNetworkOp* op);
+    bool PopulatePrefDetails(BaseNetworkOp* op);
+    bool PopulateLevelDetails(BaseNetworkOp* op);
 
 private:
     GameView* view;

@@ -124,6 +124,12 @@ void GameGrid::PauseResumeEventLoop(bool paused) { _paused = paused; }
 // --- emptying and loading ---------------------------------------------------------------------------------------
 
 bool GameGrid::CleanGameGrid(bool keepBook) {
+    // A swipe held across the reload ends through its cancel path (strip and line clear), while its tiles exist.
+    engine::Director::getInstance()->getEventDispatcher()->cancelTouchesForTarget(this, true);
+    if (_currentTouch) {
+        ReleaseCurrentTouch();
+        ExecuteTouchCancelled();
+    }
     _pickedTiles.clear();
     _pickedCount = 0;
     _lastOrder = 0;
@@ -195,12 +201,16 @@ bool GameGrid::LoadGameGrid(_GameData& puzzle, bool keepBook) {
     _tileColor = _puzzle.boardColor;
     _letterColor = _puzzle.tileTextColor;
 
-    LayoutGridData(_puzzle);
     _foundCount = 0;
     _bookAnnounced = false;
-    ProcessBookViewList(_puzzle);
+    CreateGrid(_puzzle);
     LoadRevealedWords(_puzzle);
     return true;
+}
+
+void GameGrid::CreateGrid(_GameData& puzzle) {
+    LayoutGridData(puzzle);
+    ProcessBookViewList(puzzle);
 }
 
 void GameGrid::LayoutGridData(_GameData& puzzle) {
@@ -369,8 +379,13 @@ void GameGrid::onTouchMoved(engine::Touch* touch, engine::Event*) {
     }
 }
 
-void GameGrid::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void GameGrid::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     if (!touch || touch != _currentTouch) return;
+    // A swipe whose screen was left or paused meanwhile matches nothing.
+    if (_paused || !getParent() || !getParent()->isVisible()) {
+        onTouchCancelled(touch, event);
+        return;
+    }
     ReleaseCurrentTouch();
 
     int32_t wordIndex = -1;
@@ -436,6 +451,17 @@ void GameGrid::EndSwipe(bool wrongWord) {
     }
     EventEmptyLetterRack event(wrongWord);
     EventManager::FireEvent(event);
+}
+
+void GameGrid::ResetData() {
+    _pickedTiles.clear();
+    _pickedCount = 0;
+    _lastOrder = 0;
+    if (_line) _line->reset();
+}
+
+void GameGrid::ResetTileNormalGrid() {
+    for (engine::Sprite* tile : _pickedTiles) UnpickTile(tile);
 }
 
 void GameGrid::ResetTileFrame(bool) {

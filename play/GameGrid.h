@@ -63,6 +63,8 @@ public:
     bool CleanGameGrid(bool keepBook);
     bool LoadGameGrid(_GameData& puzzle, bool keepBook);
     void LayoutGridData(_GameData& puzzle);
+    // The layout followed by the word-book fill of a replayed puzzle.
+    void CreateGrid(_GameData& puzzle);
     void SetupFTUEAnimations();
     void PlayFTUEAnimations();
     // Positions of the tiles spelling the first unfound word, when it has exactly count letters.
@@ -75,6 +77,14 @@ public:
     void onTouchCancelled(engine::Touch* touch, engine::Event* event);
     void ExecuteTouchCancelled();
     void ResetTileFrame(bool unused);
+    // Forgets the swipe's picks (the tiles keep their look) and drops the line's segments.
+    void ResetData();
+    // Gives every picked tile its unpicked look and record; the list of picked tiles stays.
+    void ResetTileNormalGrid();
+    // A flag of the word book's feed that the circle keeps for its holder; the circle itself never reads it.
+    void SetMoreWordsInBook() { _moreWordsInBook = true; }
+    void ResetMoreWordsInBook() { _moreWordsInBook = false; }
+    bool AreMoreWordsInBook() const { return _moreWordsInBook; }
 
     // --- events ---
     void OnShuffleBoardLetters(EventShuffleBoardLetters* event);
@@ -155,6 +165,7 @@ private:
     bool _bookAnnounced = false;
     bool _complete = false;
     bool _handActive = false;
+    bool _moreWordsInBook = false;
     int32_t _bonusTilesInFlight = 0;
     // The tiles of every bonus flight, keyed by its last tile (the one whose landing ends the flight).
     std::map<engine::Node*, engine::Vector<engine::Sprite*>> _bonusFlights;

@@ -301,11 +301,13 @@ void GameLevelSubCompletedView::LoadDataInUI() {
     readCoins(coins);
 }
 
+void GameLevelSubCompletedView::PlayPopupSound(engine::Node*) { AudioManager::getInstance()->PlayPopupItem(); }
+
 void GameLevelSubCompletedView::AnimateUIElements() {
     float delay = 0;
     for (engine::Node* element : popInElements) {
         element->runAction(Sequence::create({DelayTime::create(delay),
-                                             CallFunc::create([] { AudioManager::getInstance()->PlayPopupItem(); }),
+                                             CallFuncN::create([this](engine::Node* node) { PlayPopupSound(node); }),
                                              ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.0f)}));
         delay += kPopInStep;
     }

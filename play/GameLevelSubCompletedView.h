@@ -29,7 +29,12 @@ public:
     bool init() override;
     void LoadDataInUI() override;
     void AnimateUIElements() override;
+    // The pop-in's sound as an element starts to grow.
+    void PlayPopupSound(engine::Node* node);
     void UnLoadUITasks() override;
+    // Nothing leaves this screen but its own exits (Back does nothing here), and the steps of an exit that
+    // were armed before the switch (the wait for an interstitial, the move on) must still run after it.
+    bool KeepsTasksWhenLeft() const override { return true; }
 
     bool CleanGameLevelSubCompletedView() { return true; }
     bool LoadGameLevelSubCompletedView();

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/GlobalSettingManager.h"
 #include "data/LocalDBManager.h"
+#include "data/StoredNumber.h"
 #include "play/DailyPuzzleManager.h"
 
 GameModel::GameModel() = default;
@@ -32,7 +33,7 @@ bool GameModel::LoadGameData(int childlevel, int sublevel, bool reload, bool rep
 bool GameModel::LoadDailyPuzzle() {
     gameData.reset();
     bool loaded = DailyPuzzleManager::getInstance()->GetDailyPuzzle(gameData);
-    GlobalSettingManager::getInstance()->SetPlayingSublevel(std::atoi(gameData.puzzleIdText.c_str()));
+    GlobalSettingManager::getInstance()->SetPlayingSublevel(ReadStoredNumber(gameData.puzzleIdText));
     return loaded;
 }
 

@@ -11,10 +11,13 @@
 #include "core/GameManager.h"
 #include "core/GlobalSettingManager.h"
 #include "core/LanguageManager.h"
+#include "core/SharePicture.h"
 #include "core/ViewManager.h"
 #include "data/EconomyManager.h"
 #include "data/EventEconomyChanged.h"
 #include "data/LocalDBManager.h"
+#include "data/PropertyManager.h"
+#include "data/StoredNumber.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -388,6 +391,8 @@ void GameView::Cleanup() {
     }
     WordMeaningBucket::getInstance()->clear();
     if (bookButtonImage) bookButtonImage->setVisible(false);
+    // Its fade stopped with the screen: a banner half faded must not greet the next puzzle.
+    if (appreciationBanner) appreciationBanner->setVisible(false);
 }
 
 void GameView::LoadDataInUI() {
@@ -713,7 +718,7 @@ void GameView::menuCallbackEarnCoins(engine::Ref*) {
 
 void GameView::BoosterPuzzle(int& puzzleId, int& daily) {
     if (GameManager::getInstance()->GetGameMode() == GAMEMODE_DAILY_PUZZLE) {
-        puzzleId = model ? std::atoi(model->GetDailyPuzzleID().c_str()) : 0;
+        puzzleId = model ? ReadStoredNumber(model->GetDailyPuzzleID()) : 0;
         daily = 1;
     } else {
         puzzleId = model ? model->GetPlayingChildlevel() : 0;
@@ -745,6 +750,8 @@ bool payBooster(Booster kind, TileRack* board, int puzzleId, int daily) {
 
 bool GameView::StartBooster(int kind) {
     if (IsBoosterBusy() || !isPlaying) return false;
+    // Nothing is paid for a puzzle that is no longer in front of the player (left, or under a popup).
+    if (!ViewManager::GetInstance()->IsActingView(this)) return false;
     int puzzleId = 0, daily = 0;
     BoosterPuzzle(puzzleId, daily);
     if (!payBooster(static_cast<Booster>(kind), tileRack, puzzleId, daily)) return false;
@@ -821,4 +828,97 @@ void GameView::onPeformRocketIAPAction() {
 
 void GameView::OnTimerRocketRevealWord(float) {
     if (tileRack) tileRack->RevealWord();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Operations of the screen that its own layout does not bind
+
+engine::Menu* GameView::CreateRowForGameBoard(float x, float y, const std::string& name) {
+    engine::Vector<engine::MenuItem*> items;
+    for (int i = 0; i < 5; ++i) {
+        engine::Sprite* shown = engine::Sprite::createWithSpriteFrameName(name);
+        if (!shown) return nullptr;
+        engine::Sprite* image = shown;
+        if (i % 2 == 1) {
+            const engine::Size size = shown->getContentSize();
+            image = engine::Sprite::create();
+            image->setTextureRect(engine::Rect(0, 0, 0.1f * size.width, size.height));
+            image->setOpacity(0);
+        }
+        items.pushBack(
+            engine::MenuItemSprite::create(image, image, [this](engine::Ref* sender) { menuCallbackBlank(sender); }));
+    }
+    engine::Menu* row = engine::Menu::createWithArray(items);
+    row->alignItemsHorizontally();
+    addChild(row);
+    row->setPosition(engine::Vec2(x, y));
+    return row;
+}
+
+void GameView::menuCallbackWatchVideo(engine::Ref*) { AudioManager::getInstance()->PlayClick1(); }
+
+void GameView::menuCallbackShowTutorial(engine::Ref*) { AudioManager::getInstance()->PlayClick1(); }
+
+void GameView::menuCallbackLeftNav(engine::Ref*) {
+    if (IsBoosterBusy()) return;
+    ViewManager::GetInstance()->switchView(VIEW_SUBLEVEL);
+}
+
+void GameView::menuCallbackRightNav(engine::Ref*) {}
+
+void GameView::menuCallbackResetGrid(engine::Ref*) {
+    AudioManager::getInstance()->PlayClick1();
+    if (refreshButton) {
+        refreshButton->setScale(1.0f);
+        refreshButton->setRotation(0);
+    }
+    if (!gameGrid || !tileRack || !model) return;
+    tileRack->ActionsForForcedReset();
+    gameGrid->CleanGameGrid(true);
+    gameGrid->LoadGameGrid(model->getGameData(), true);
+}
+
+void GameView::menuCallbackUseWheel(engine::Ref*) {
+    AudioManager::getInstance()->PlayClick1();
+    // The wheel has no prize of its own yet: the answer is asked for and nothing follows.
+    if (isPlaying) (void)EconomyManager::getInstance()->CanUseWheel();
+}
+
+void GameView::OnShowATTForiOS() { ViewManager::GetInstance()->showPopupView(POPUP_ATT); }
+
+void GameView::OnShowNotificationEnablePopup() {
+    std::string asked = "1";
+    PropertyManager::getInstance()->SetProperty(1, 3, asked);
+    ViewManager::GetInstance()->showPopupView(POPUP_NOTIFICATION);
+}
+
+void GameView::menuCallbackShare(engine::Ref*) {
+    AudioManager::getInstance()->PlayClick1();
+    if (!isPlaying || !shareButton || !shareButton->isEnabled()) return;
+    // One capture at a time, and no toast on the picture.
+    shareButton->setEnabled(false);
+    GlobalSettingManager::getInstance()->EnableToastMessage(false);
+    scheduleOnce(engine::schedule_selector(&GameView::onTakeScreenshot), 0.5f);
+}
+
+void GameView::onTakeScreenshot(float) {
+    // With no file to capture into, nothing will call back: the button and the toasts come back at once.
+    CaptureNumberedPicture("GameGrid", screenshotPath,
+                           [this](bool ok, const std::string& path) { afterScreenShotCaptured(ok, path); });
+}
+
+void GameView::afterScreenShotCaptured(bool ok, const std::string& path) {
+    if (ok && model) {
+        GlobalSettingManager* settings = GlobalSettingManager::getInstance();
+        if (GameManager::getInstance()->GetGameMode() == GAMEMODE_DAILY_PUZZLE) {
+            settings->SetLatestGameGridSnap(path, ReadStoredNumber(model->GetDailyPuzzleID()), 0, true);
+        } else {
+            const int sublevel = model->GetPlayingSublevel();
+            int level = 0;
+            LocalDBManager::getInstance()->getLevelFromSublevel(sublevel, level);
+            settings->SetLatestGameGridSnap(path, level, sublevel, false);
+        }
+    }
+    if (shareButton) shareButton->setEnabled(true);
+    GlobalSettingManager::getInstance()->EnableToastMessage(true);
 }

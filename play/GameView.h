@@ -138,6 +138,27 @@ public:
     void OnGameLevelCompleteFound();
     void OnGameWordFound(int wordIndex);
     void MoveWordCoinsToBasket(int wordIndex);
+    // A row of three pictures with a tenth of a picture between them, added to the screen at (x, y).
+    engine::Menu* CreateRowForGameBoard(float x, float y, const std::string& picture);
+    void menuCallbackWatchVideo(engine::Ref* sender);
+    void menuCallbackShowTutorial(engine::Ref* sender);
+    void menuCallbackLeftNav(engine::Ref* sender);
+    void menuCallbackRightNav(engine::Ref* sender);
+    // Lays the current puzzle out afresh on the circle and the board, keeping the word book.
+    void menuCallbackResetGrid(engine::Ref* sender);
+    void menuCallbackUseWheel(engine::Ref* sender);
+    void OnShowATTForiOS();
+    // Remembers that the player was asked, then asks for notifications (popup 26).
+    void OnShowNotificationEnablePopup();
+
+    // Sharing the board as a picture: the share button captures the screen 0.5 s after its tap into the first
+    // free "GameGrid%d.png" of the writable directory and hands the file on as the latest board snapshot.
+    // The screen builds no share button of its own; a layout that wants one attaches it here.
+    void AttachShareButton(engine::MenuItem* button) { shareButton = button; }
+    void menuCallbackShare(engine::Ref* sender);
+    void onTakeScreenshot(float dt);
+    void afterScreenShotCaptured(bool ok, const std::string& path);
+    const std::string& GetScreenshotPath() const { return screenshotPath; }
 
     // State.
     GameController* getController() const { return controller; }
@@ -194,6 +215,7 @@ private:
     engine::Sprite* rocketSprite = nullptr;
     engine::ParticleSystemQuad* rocketTrail = nullptr;
     engine::ParticleSystemQuad* rocketBurst = nullptr;
+    engine::MenuItem* shareButton = nullptr;
     engine::Sprite* bookButtonImage = nullptr;
     engine::Label* hintCountLabel = nullptr;
     engine::Label* rocketCountLabel = nullptr;

@@ -95,7 +95,7 @@ void LevelManager::StartCurrentPuzzle() {
     int level = 1, sublevel = 1, childlevel = 1;
     GetCurrentLevelData(level, sublevel, childlevel);
     // The last place of the content: a puzzle started from here would run past it.
-    if (level == 65 && sublevel == 316) {
+    if (IsEndOfContent(level, sublevel)) {
         ViewManager::GetInstance()->switchView(VIEW_LEVEL);
         return;
     }

@@ -30,6 +30,8 @@ public:
     void OnShowBadgeConfettis(float);
     void onStopConfetti(float);
     void menuCallbackNativeShare(engine::Ref* sender);
+    // Does nothing.
+    void menuCallbackBlank(engine::Ref*) {}
     void onTakeSnapShot(float);
     void afterScreenShotCaptured(bool ok, std::string path);
     void menuCallFBShare(engine::Ref* sender);

@@ -176,7 +176,7 @@ void ClaimRewardPopupView::onMoveRewardInForegroundAnimation(engine::Sprite* ico
     if (engine::Node* shine = icon->getChildByTag(rewardui::kShineTag))
         shine->runAction(engine::RepeatForever::create(engine::RotateBy::create(2.0f, -90)));
     icon->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::MoveTo::create(0.5f, engine::Vec2(icon->getPosition().x, _centre.y)),
+        {engine::Spawn::create({engine::MoveTo::create(0.5f, _centre),
                                 engine::ScaleTo::create(0.5f, 2.0f)}),
          engine::CallFunc::create([this] { onMoveCoinDownAndShowReward(); }), engine::DelayTime::create(1.0f),
          engine::CallFunc::create([this, icon, amount] { onMoveRewardToBasket(icon, amount); })}));

@@ -20,11 +20,15 @@ public:
     ClaimRewardPopupView();
     bool init() override;
     void LoadDataInUI() override;
+    // A started claim finishes after Back: the rewards are still granted and the quests page comes back.
+    bool KeepsTasksWhenLeft() const override { return _claimPending; }
 
     void OnForceRewardBoxClick(float);
     void menuCallbackReward1(engine::Ref*);
     void menuCallbackReward2(engine::Ref*);
     void menuCallbackReward3(engine::Ref*);
+    // The spacers' callback: does nothing.
+    void menuCallbackBlank(engine::Ref*) {}
     void ShowAndAnimate(engine::Sprite* bottom, engine::Sprite* lid);
     void onStartBoxTopMovement();
     void onStartRewardAnimation();
@@ -46,6 +50,8 @@ public:
     // The shown icons and their amounts, in reward order.
     const std::vector<std::pair<engine::Sprite*, int>>& getSlots() const { return _slots; }
     bool isClaimPending() const { return _claimPending; }
+    // Where every reward icon comes forward to: half a box above the point where the opening box settles.
+    engine::Vec2 getCentrePoint() const { return _centre; }
 
 private:
     void openBox(int colour, bool claim);

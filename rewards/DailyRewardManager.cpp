@@ -5,6 +5,7 @@
 #include "core/GlobalSettingManager.h"
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
+#include "rewards/DailyRewardPopupView.h"
 
 DailyRewardManager* DailyRewardManager::ptrInstance = nullptr;
 
@@ -27,7 +28,12 @@ void DailyRewardManager::Initialize() {
 }
 
 void DailyRewardManager::GrantDailyReward(_DailyRewards row) {
-    if (row.Quantity >= 1) ViewManager::GetInstance()->showPopupView(POPUP_DAILY_REWARD);
+    if (row.Quantity < 1) return;
+    // A reveal under way grants today's row itself: showing the popup again would rebuild it over its own
+    // flying reward (a return from the background re-runs this check).
+    auto* popup = dynamic_cast<DailyRewardPopupView*>(ViewManager::GetInstance()->GetView(POPUP_DAILY_REWARD));
+    if (popup && popup->IsRevealRunning()) return;
+    ViewManager::GetInstance()->showPopupView(POPUP_DAILY_REWARD);
 }
 
 void DailyRewardManager::ProcessDailyRewards(const std::vector<_DailyRewards>& rows) {

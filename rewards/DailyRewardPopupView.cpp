@@ -151,6 +151,7 @@ void DailyRewardPopupView::LoadDataInUI() {
 void DailyRewardPopupView::tapBox(int index) {
     if (_revealStarted) return;
     _revealStarted = true;
+    _revealRunning = true;
     ShowRewards(false);
     ShowAndAnimate(_copies[index], nullptr);
 }
@@ -180,8 +181,17 @@ void DailyRewardPopupView::ShowAndAnimate(engine::Sprite* box, engine::Sprite*) 
                                              engine::CallFunc::create([this] { onStartRewardAnimation(); })}));
 }
 
+void DailyRewardPopupView::onStartBoxTopMovement(engine::Sprite* lid) {
+    if (!lid) return;
+    lid->runAction(engine::Sequence::create(
+        {engine::RotateBy::create(0.25f, -90), engine::CallFunc::create([this] { onStartRewardAnimation(); })}));
+}
+
 void DailyRewardPopupView::onStartRewardAnimation() {
-    if (!_animating || !_reward) return;
+    if (!_animating || !_reward) {
+        _revealRunning = false;  // nothing to reveal: the row stays unclaimed for the next check
+        return;
+    }
     _reward->setVisible(true);
     _reward->setPosition(_centre);
     _reward->runAction(engine::Sequence::create({engine::MoveTo::create(0.25f, _rise),
@@ -244,6 +254,7 @@ void DailyRewardPopupView::onMoveRewardToBasket() {
 void DailyRewardPopupView::onPlayRewardDrop() { AudioManager::getInstance()->PlayDropCoins(); }
 
 void DailyRewardPopupView::onCleanupAndCloseAnimationReward() {
+    _revealRunning = false;
     GrantRewardInDB();
     ClosePopup();
     _congrats->setVisible(false);

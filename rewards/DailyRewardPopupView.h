@@ -20,13 +20,21 @@ public:
     DailyRewardPopupView();
     bool init() override;
     void LoadDataInUI() override;
+    // A started reveal runs to its end after Back, so the grant still happens.
+    bool KeepsTasksWhenLeft() const override { return _revealRunning; }
+    bool IsRevealRunning() const { return _revealRunning; }
 
     void menuCallbackReward1(engine::Ref*);
     void menuCallbackReward2(engine::Ref*);
     void menuCallbackReward3(engine::Ref*);
+    // The spacers' callback: does nothing.
+    void menuCallbackBlank(engine::Ref*) {}
     void ShowRewards(bool show);
     void ShowAndAnimate(engine::Sprite* box, engine::Sprite* lid);
     void onStartRewardAnimation();
+    // Opens a box's lid (a quarter turn back in 0.25 s) before the reward rises; the boxes have no lid, so the
+    // reveal goes straight on from ShowAndAnimate.
+    void onStartBoxTopMovement(engine::Sprite* lid);
     void OnPlayShowReward();
     void onMoveRewardInForegroundAnimation();
     void ResetRewardAnimBoxes();
@@ -65,4 +73,5 @@ private:
     // Set by the first box tap of a showing, and by the grant.
     bool _revealStarted = false;
     bool _granted = false;
+    bool _revealRunning = false;  // from the box tap to the end of the reveal
 };

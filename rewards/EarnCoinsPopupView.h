@@ -24,6 +24,8 @@ public:
     void menuCallbackWatchVideo(engine::Ref*);
     void menuCallbackWatchOffers(engine::Ref*);
     void menuCallbackWatchSurveys(engine::Ref*);
+    // Nothing binds it; does nothing.
+    void menuCallbackBlank(engine::Ref*) {}
 
     engine::Label* getTitle() const { return _title; }
     engine::ui::Text* getMessage() const { return _message; }

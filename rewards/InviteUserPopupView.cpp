@@ -51,8 +51,9 @@ bool InviteUserPopupView::init() {
             _labels[i]->setPosition(engine::Vec2(_buttons[i]->getContentSize().width / 2, -mail.height / 3));
     }
     const engine::Size gap(mail.width / 2, mail.height);
-    engine::Menu* row = engine::Menu::create(_buttons[0], rewardui::spacer(gap), _buttons[1], rewardui::spacer(gap),
-                                             _buttons[2]);
+    const auto blank = [this](engine::Ref* sender) { menuCallbackBlank(sender); };
+    engine::Menu* row = engine::Menu::create(_buttons[0], rewardui::spacer(gap, blank), _buttons[1],
+                                             rewardui::spacer(gap, blank), _buttons[2]);
     row->alignItemsHorizontallyWithPadding(1);
     // The labels under the buttons stay on the frame's plate, clear of its bottom rim.
     const float labelHeight = _labels[0] ? _labels[0]->getContentSize().height : 0;

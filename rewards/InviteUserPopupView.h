@@ -19,6 +19,8 @@ public:
     void menuCallbackEmail(engine::Ref*);
     void menuCallbackText(engine::Ref*);
     void menuCallbackMore(engine::Ref*);
+    // The spacers between the buttons: does nothing.
+    void menuCallbackBlank(engine::Ref*) {}
     void ShowSentRewardMessage() {}
 
     engine::Label* getTitle() const { return _title; }

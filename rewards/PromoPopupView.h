@@ -17,6 +17,8 @@ public:
     void LoadDataInUI() override { BaseSmallPopupView::LoadDataInUI(); }
 
     void menuCallbackPromoPlumevale(engine::Ref*);
+    // Nothing binds it; does nothing.
+    void menuCallbackBlank(engine::Ref*) {}
     // The other game's store page (a build setting; empty opens nothing).
     static const char* StorePage();
 

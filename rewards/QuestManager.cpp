@@ -11,6 +11,7 @@
 #include "services/FirebaseEventsManager.h"
 #include "data/EconomyManager.h"
 #include "data/LocalDBManager.h"
+#include "data/StoredNumber.h"
 
 namespace {
 
@@ -89,9 +90,9 @@ bool QuestManager::GetQuestDateFromText(const std::string& text, int& day, int& 
                              text.substr(second + 1)};
     for (const std::string& piece : pieces)
         if (piece.empty()) return false;
-    day = std::atoi(pieces[0].c_str());
-    month = std::atoi(pieces[1].c_str());
-    year = std::atoi(pieces[2].c_str());
+    day = ReadStoredNumber(pieces[0]);
+    month = ReadStoredNumber(pieces[1]);
+    year = ReadStoredNumber(pieces[2]);
     return true;
 }
 

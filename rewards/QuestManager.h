@@ -11,6 +11,8 @@
 #include "server/IRequestCallBack.h"
 #include "rewards/QuestData.h"
 
+class EventLoginSuccess;
+
 // What a quest counts.
 enum _enumQuestActionType {
     QUEST_ACTION_GOOD_JOB = 1,
@@ -60,6 +62,9 @@ public:
     void ReadQuestsFromServerData(std::map<int, _QuestData>& quests);
     void SendQuestsDataToServer() {}
     void Callback(BaseNetworkOp*, const void*) override {}
+    // Not registered for the event: a login changes no quest (a restore hands its quests to
+    // ReadQuestsFromServerData).
+    void OnLoginSuccess(EventLoginSuccess*) {}
 
     std::map<int, _QuestData>& GetAllQuests() { return _allQuests; }
     const std::map<int, _QuestData>& GetDailyQuests() const { return _dailyQuests; }

@@ -57,9 +57,11 @@ bool QuestView::init() {
     _back = rewardui::button("Back.png", [this](engine::Ref* s) { menuCallbackOnBack(s); });
     _settings = rewardui::button("Settings.png", [this](engine::Ref* s) { menuCallbackSettings(s); });
     if (!_back || !_settings) return false;
-    engine::Menu* top = engine::Menu::create(rewardui::spacer(engine::Size(0, _b)), _back,
-                                             rewardui::spacer(engine::Size((w - 2.5f * _b) * _widthFactor, _b)),
-                                             _settings);
+    engine::Menu* top = engine::Menu::create(
+        rewardui::spacer(engine::Size(0, _b), [this](engine::Ref* s) { menuCallbackBlank(s); }), _back,
+        rewardui::spacer(engine::Size((w - 2.5f * _b) * _widthFactor, _b),
+                         [this](engine::Ref* s) { menuCallbackBlank(s); }),
+        _settings);
     top->alignItemsHorizontallyWithPadding(5);
     top->setPosition(engine::Vec2(w / 2, h - 0.8f * _b - _top));
     addChild(top, 2);
@@ -270,7 +272,8 @@ void QuestView::AddSublevelItems(int id, engine::Sprite* tile, const std::string
         engine::Vector<engine::MenuItem*> list;
         for (std::size_t i = 0; i < rewardItems.size(); ++i) {
             if (i == 1 && rewardItems.size() == 2)
-                list.pushBack(rewardui::spacer(engine::Size(coinWidth / 3, 1)));
+                list.pushBack(
+                    rewardui::spacer(engine::Size(coinWidth / 3, 1), [this](engine::Ref* s) { menuCallbackBlank(s); }));
             list.pushBack(rewardItems[i]);
         }
         rewardMenu = CustomMenu::createWithArraySpecial(list);

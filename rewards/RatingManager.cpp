@@ -5,6 +5,7 @@
 
 #include "data/LocalDBManager.h"
 #include "data/PropertyManager.h"
+#include "data/StoredNumber.h"
 
 namespace {
 constexpr int kRatingRow = 1, kRatingColumn = 2;
@@ -51,7 +52,7 @@ bool RatingManager::IsRatingShow() {
     if (second == std::string::npos) return false;
     std::string shownAt = state.substr(first + 1, second - first - 1);
     if (shownAt.empty()) return false;
-    return std::atoi(shownAt.c_str()) != childlevel;
+    return ReadStoredNumber(shownAt) != childlevel;
 }
 
 void RatingManager::RatingShownForLevel() {

@@ -51,7 +51,8 @@ bool RatingPopupView::init() {
     _accept = makeButton("rating_letsdo", [this](engine::Ref* sender) { menuCallbackText(sender); });
     if (!_later || !_accept) return false;
     const engine::Size size = _later->getContentSize();
-    engine::Menu* menu = engine::Menu::create(_later, rewardui::spacer(size * 0.05f), _accept);
+    engine::Menu* menu = engine::Menu::create(
+        _later, rewardui::spacer(size * 0.05f, [this](engine::Ref* sender) { menuCallbackBlank(sender); }), _accept);
     menu->alignItemsVertically();
     menu->setPosition(engine::Vec2(pw / 2, 2.5f * size.height));
     _frame->addChild(menu, 1);

@@ -19,6 +19,8 @@ public:
 
     void menuCallbackEmail(engine::Ref*);
     void menuCallbackText(engine::Ref*);
+    // The spacer between the buttons: does nothing.
+    void menuCallbackBlank(engine::Ref*) {}
 
     engine::Label* getTitle() const { return _title; }
     engine::ui::Text* getMessage() const { return _message; }

@@ -54,12 +54,13 @@ engine::Menu* buttonRow(const char* const pictures[3], const engine::MenuItem::c
     return row;
 }
 
-engine::MenuItemSprite* spacer(const engine::Size& size) {
+engine::MenuItemSprite* spacer(const engine::Size& size, const engine::MenuItem::ccMenuCallback& callback) {
     engine::Sprite* gap = engine::Sprite::create();
     if (!gap) return nullptr;
     gap->setTextureRect(engine::Rect(0, 0, size.width, size.height));
     gap->setOpacity(0);
-    return engine::MenuItemSprite::create(gap, gap, [](engine::Ref*) {});
+    return engine::MenuItemSprite::create(
+        gap, gap, callback ? callback : [](engine::Ref*) {});
 }
 
 Margins margins(const engine::Size& window) {

@@ -27,8 +27,8 @@ engine::MenuItemSprite* button(const std::string& picture, const engine::MenuIte
 // picture is missing.
 engine::Menu* buttonRow(const char* const pictures[3], const engine::MenuItem::ccMenuCallback callbacks[3],
                         engine::MenuItem* out[3]);
-// An invisible item of the given size whose callback does nothing.
-engine::MenuItemSprite* spacer(const engine::Size& size);
+// An invisible item of the given size; its callback (a popup's blank callback) does nothing.
+engine::MenuItemSprite* spacer(const engine::Size& size, const engine::MenuItem::ccMenuCallback& callback = nullptr);
 // A picture from the sprite sheets, or from a file when the sheets lack it.
 engine::Sprite* picture(const std::string& name);
 // The layout margins of the reward screens: side, top, extra and width factor.

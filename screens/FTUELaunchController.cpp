@@ -6,11 +6,10 @@
 #include "core/ProcessingManager.h"
 #include "data/GrantEconomyCommand.h"
 #include "data/LocalDBManager.h"
-#include "data/StoredNumber.h"
 #include "screens/LoginManager.h"
 #include "server/NetworkOps.h"
+#include "server/PlayerRestore.h"
 #include "server/ServerCommands.h"
-#include "server/UpdateOpHelper.h"
 #include "services/FirebaseEventsManager.h"
 #include "services/NetworkManager.h"
 #include "services/PNotificationManager.h"
@@ -66,6 +65,11 @@ void FTUELaunchController::ProcessGuestNormalLogin() {
     LocalDBManager* store = LocalDBManager::getInstance();
     store->setLoginType(LOGIN_GUEST);
     store->setUserFBID("0");
+    PerformCommonLoginTasks("0", store->getUserGuid(), SERVER_LOGIN_GUEST, "", "", "", "", "");
+}
+
+void FTUELaunchController::PerformCommonLoginTasks(std::string, std::string, _typeOfServerLogin, std::string,
+                                                   std::string, std::string, std::string, std::string) {
     GlobalSettingManager::getInstance()->SetLoggedIn(true);
 }
 
@@ -79,7 +83,7 @@ void FTUELaunchController::storeFacebookIdentity(const std::string& fbid, std::s
     LocalDBManager* store = LocalDBManager::getInstance();
     store->setUserFBID(fbid);
     store->setUserNameEmail(name, email);
-    GlobalSettingManager::getInstance()->SetLoggedIn(true);
+    PerformCommonLoginTasks(fbid, store->getUserGuid(), SERVER_LOGIN_FACEBOOK, name, email, "", "", "");
 }
 
 void FTUELaunchController::ProcessFBLogin(std::string fbid, std::string name, std::string email) {
@@ -158,11 +162,13 @@ void FTUELaunchController::ProcessLoginOperation(int type, BaseNetworkOp* op) {
             break;
         case 7:
         case 8:
-            FetchDataAndPopulateDB(false, op);
-            StartGame(LOGIN_FACEBOOK);
-            break;
         case 9:
-            FetchDataAndPopulateDB(true, op);
+            if (!FetchDataAndPopulateDB(type == 9, op)) {
+                // A restore the answer cannot carry changes nothing, and the login ends as a failed one.
+                EventFBLoginFailure failed;
+                EventManager::FireEvent(failed);
+                return;
+            }
             StartGame(LOGIN_FACEBOOK);
             break;
         default:
@@ -170,57 +176,31 @@ void FTUELaunchController::ProcessLoginOperation(int type, BaseNetworkOp* op) {
     }
 }
 
-void FTUELaunchController::FetchDataAndPopulateDB(bool withIdentity, BaseNetworkOp* op) {
-    if (withIdentity) {
-        const rapidjson::Value& answer = op->GetAnswer();
-        std::string fbid = UpdateOpHelper::GetFBID(answer);
-        std::string name, email;
-        UpdateOpHelper::GetFBNameEmail(answer, name, email);
-        LocalDBManager* store = LocalDBManager::getInstance();
-        store->ReInitialize();
-        store->setUserFBID(fbid);
-        store->setUserNameEmail(name, email);
-    }
-    PopulateIAPDetails(op);
-    PopulatePrefDetails(op);
-    PopulateLevelDetails(op);
-    PopulateQuestDetails(op);
-    EventFBLoginUpdatesAvailable updated;
-    EventManager::FireEvent(updated);
-}
-
-void FTUELaunchController::PopulateIAPDetails(BaseNetworkOp* op) {
-    std::string texts[9];
-    if (!UpdateOpHelper::GetIAPDetails(op->GetAnswer(), texts[0], texts[1], texts[2], texts[3], texts[4], texts[5],
-                                       texts[6], texts[7], texts[8]))
-        return;
-    int values[9];
-    for (int i = 0; i < 9; ++i) values[i] = ReadStoredNumber(texts[i]);
-    LocalDBManager::getInstance()->setUserDetails(values[0], values[1], values[2], values[3], values[4], values[5],
-                                                  values[6], values[7], values[8]);
-    GlobalSettingManager::getInstance()->SetAdsEnabled(values[6] != 0);
-}
-
-void FTUELaunchController::PopulatePrefDetails(BaseNetworkOp* op) {
+bool FTUELaunchController::FetchDataAndPopulateDB(bool withIdentity, BaseNetworkOp* op) {
+    const rapidjson::Value& answer = op->GetAnswer();
+    // Checked whole first: the identity restore wipes the player, and a part found wrong after the wipe would
+    // leave a fresh player in place of the old one.
+    if (!PlayerRestore::IsRestorable(answer, withIdentity)) return false;
+    auto parts = [&] {
+        return (!withIdentity || PlayerRestore::StoreIdentity(answer)) && PopulateIAPDetails(op) &&
+               PopulatePrefDetails(op) && PopulateLevelDetails(op) &&
+               PlayerRestore::StoreQuests(answer, withIdentity);
+    };
     LocalDBManager* store = LocalDBManager::getInstance();
-    int music = 1, sound = 1, notif = 1;
-    // Without "lang" in the answer the stored language stays.
-    bool storedSound = true, storedMusic = true, storedNotif = true;
-    std::string lang;
-    store->getUserPreference(storedSound, storedMusic, storedNotif, lang);
-    if (!UpdateOpHelper::GetPrefDetails(op->GetAnswer(), music, sound, notif, lang)) return;
-    store->setUserAllPreference(sound != 0, music != 0, notif != 0, lang);
-    EventHandlePrefChanges changed;
-    EventManager::FireEvent(changed);
+    // With the identity the parts go into the fresh file before it replaces the old one.
+    if (!(withIdentity ? store->ReInitialize(parts) : store->storeAllOrNothing(parts))) return false;
+    PlayerRestore::TakeUp(answer, true);
+    return true;
 }
 
-void FTUELaunchController::PopulateLevelDetails(BaseNetworkOp* op) {
-    std::vector<_SublevelDBData> records;
-    if (UpdateOpHelper::GetLevelDetails(op->GetAnswer(), records))
-        LocalDBManager::getInstance()->setLevelSublevelDetails(records);
+bool FTUELaunchController::PopulateIAPDetails(BaseNetworkOp* op) { return PlayerRestore::StoreBalances(op->GetAnswer()); }
+
+bool FTUELaunchController::PopulatePrefDetails(BaseNetworkOp* op) {
+    return PlayerRestore::StorePreferences(op->GetAnswer());
 }
 
-void FTUELaunchController::PopulateQuestDetails(BaseNetworkOp* op) {
-    std::map<int, _QuestData> quests;
-    if (UpdateOpHelper::GetQuestDetails(op->GetAnswer(), quests)) LocalDBManager::getInstance()->saveAllQuests(quests);
+bool FTUELaunchController::PopulateLevelDetails(BaseNetworkOp* op) { return PlayerRestore::StoreLevels(op->GetAnswer()); }
+
+bool FTUELaunchController::PopulateQuestDetails(BaseNetworkOp* op) {
+    return PlayerRestore::StoreQuests(op->GetAnswer(), false);
 }

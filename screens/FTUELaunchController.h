@@ -27,6 +27,9 @@ public:
     void ProcessGuestLogin() { ProcessGuestNormalLogin(); }
     void ProcessLogin(_enumClientLoginType type, std::string fbid, std::string name, std::string email);
     void ProcessFBLogin(std::string fbid, std::string name, std::string email);
+    // Marks the player logged in; the login's details (ids, kind, names, token) play no part on the device.
+    void PerformCommonLoginTasks(std::string fbid, std::string guid, _typeOfServerLogin kind, std::string name,
+                                 std::string email, std::string token, std::string language, std::string version);
     void PerformFirstLoginTasks() {}
     void PerformStartupTasks();
     void ShowSettingsView() {}
@@ -36,12 +39,16 @@ public:
     // The login request's answer (acted on only when it succeeded): by the answer's type, restores the player's
     // state from its "update" block and completes a Facebook login.
     void Callback(BaseNetworkOp* op, const void* userData) override;
+    // A restore that fails ends the login as a failed one (EventFBLoginFailure).
     void ProcessLoginOperation(int type, BaseNetworkOp* op);
-    void FetchDataAndPopulateDB(bool withIdentity, BaseNetworkOp* op);
-    void PopulateIAPDetails(BaseNetworkOp* op);
-    void PopulatePrefDetails(BaseNetworkOp* op);
-    void PopulateLevelDetails(BaseNetworkOp* op);
-    void PopulateQuestDetails(BaseNetworkOp* op);
+    // Restores balances, preferences, levels and quests (with the identity: after wiping the player), all or
+    // nothing; false, changing nothing, when the answer's "update" block is not whole.
+    bool FetchDataAndPopulateDB(bool withIdentity, BaseNetworkOp* op);
+    // The writes of one part (nothing when the answer lacks it); false when a write was not stored.
+    bool PopulateIAPDetails(BaseNetworkOp* op);
+    bool PopulatePrefDetails(BaseNetworkOp* op);
+    bool PopulateLevelDetails(BaseNetworkOp* op);
+    bool PopulateQuestDetails(BaseNetworkOp* op);
 
     void OnFBLoginSuccess(EventFBLoginSuccess* event);
     void OnFBLoginFailure(EventFBLoginFailure* event);

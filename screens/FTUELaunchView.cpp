@@ -1,9 +1,11 @@
 #include "screens/FTUELaunchView.h"
 
+#include "core/AudioManager.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/FontManager.h"
 #include "core/GlobalSettingManager.h"
 #include "core/LanguageManager.h"
+#include "core/ViewManager.h"
 #include "engine/base/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Label.h"
@@ -12,6 +14,7 @@
 #include "screens/FTUELaunchController.h"
 #include "screens/FTUELaunchModel.h"
 #include "services/FirebaseEventsManager.h"
+#include "services/NetworkManager.h"
 
 FTUELaunchView::FTUELaunchView()
     : _model(std::make_unique<FTUELaunchModel>()),
@@ -90,4 +93,30 @@ void FTUELaunchView::menuCallbackLoginFB(engine::Ref*) {
 
 void FTUELaunchView::menuCallbackLoginGuest(engine::Ref*) {
     if (_controller) _controller->LoginAsGuest();
+}
+
+void FTUELaunchView::menuCallbackShowSettings(engine::Ref*) {
+    AudioManager::getInstance()->PlayClick1();
+    if (_controller) _controller->ShowSettingsView();
+}
+
+void FTUELaunchView::menuCallbackRightNav(engine::Ref*) { ViewManager::GetInstance()->switchView(VIEW_LAUNCH); }
+
+void FTUELaunchView::menuCallbackInviteFriends(engine::Ref*) {
+    ViewManager::GetInstance()->showPopupView(POPUP_INVITE_USER);
+}
+
+void FTUELaunchView::menuCallbackSettings(engine::Ref*) { ViewManager::GetInstance()->showPopupView(POPUP_SETTINGS); }
+
+void FTUELaunchView::StartNoInternetRetry() {
+    schedule(engine::schedule_selector(&FTUELaunchView::onLoginNoInternetConnection), 5.0f);
+}
+
+void FTUELaunchView::onLoginNoInternetConnection(float) {
+    if (!NetworkManager::getInstance()->GetNetworkAvailable()) return;
+    ViewManager* views = ViewManager::GetInstance();
+    views->closePopupView(POPUP_MESSAGE);
+    GlobalSettingManager::getInstance()->SetShowNoInternet(false);
+    unschedule(engine::schedule_selector(&FTUELaunchView::onLoginNoInternetConnection));
+    views->PerformSceneLoadingTasks();
 }

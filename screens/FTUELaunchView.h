@@ -23,6 +23,18 @@ public:
     void menuCallbackLoginFB(engine::Ref*);
     void menuCallbackLoginGuest(engine::Ref*);
     void menuCallbackBlank(engine::Ref*) {}
+    // Callbacks the screen's own menu does not bind.
+    void menuCallbackShowSettings(engine::Ref*);
+    void menuCallbackLeftNav(engine::Ref*) {}
+    void menuCallbackRightNav(engine::Ref*);
+    void menuCallbackInviteFriends(engine::Ref*);
+    void menuCallbackSettings(engine::Ref*);
+
+    // The connectivity retry of the offline Facebook route: every 5 s, once the network is back, the message
+    // closes and the login routing runs again. Nothing starts it: the loading screen's EventInternetAvailable
+    // handler does the same work when the connection returns.
+    void StartNoInternetRetry();
+    void onLoginNoInternetConnection(float);
 
     FTUELaunchController* getController() const { return _controller.get(); }
     engine::Menu* getLoginMenu() const { return _loginMenu; }

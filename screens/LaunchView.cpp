@@ -289,7 +289,8 @@ void LaunchView::refreshHeartMarkers() {
         marker->stopAllActionsByTag(kHeartPulseTag);
         marker->setScale(1.0f);
         marker->setVisible(details.Wheels > 0);
-        if (details.Wheels > 0) marker->runAction(heartPulse());
+        // Pulses run only while the menu is shown (a balance may change while another screen is).
+        if (details.Wheels > 0 && IsShown()) marker->runAction(heartPulse());
     }
 }
 

@@ -39,6 +39,8 @@ public:
     void LoadDataInUI() override;
     void AnimateUIElements() override {}
     void UnLoadUITasks() override;
+    // The unlock of the next sublevel goes on after Back and starts the next puzzle at its end.
+    bool KeepsTasksWhenLeft() const override { return _busy; }
 
     void AddLevelItem(const _LevelData& level, engine::Vector<engine::MenuItem*>& tiles);
     void AddSublevelItems(engine::Sprite* tile, const std::vector<_SublevelData>& sublevels);

@@ -17,6 +17,7 @@
 #include "rewards/RatingManager.h"
 #include "screens/LoadingManager.h"
 #include "server/ServerCommands.h"
+#include "services/AdManager.h"
 #include "services/AdsAdMobManager.h"
 #include "services/FirebaseEventsManager.h"
 #include "services/NetworkManager.h"
@@ -84,14 +85,13 @@ void LoadingView::OnPerformLoadingTasks(float) {
 
 void LoadingView::PerformInitLoadingTasks(float) {
     int step = _stepCounter++;
-    GameManager* game = GameManager::getInstance();
     switch (step) {
-        case 0: break;
-        case 1: game->InitializeStep1(); break;
-        case 2: game->InitializeStep2(); break;
-        case 3: game->InitializeStep3(); break;
-        case 4: game->InitializeStep4(); break;
-        case 5: game->InitializeStep5(); break;
+        case 0: PerformInitLoadingTask1(); break;
+        case 1: PerformInitLoadingTask2(); break;
+        case 2: PerformInitLoadingTask3(); break;
+        case 3: PerformInitLoadingTask4(); break;
+        case 4: PerformInitLoadingTask5(); break;
+        case 5: PerformInitLoadingTask6(); break;
         case 6: PerformInitLoadingTask7(); break;
         case 7: PerformInitLoadingTask8(); break;
         case 8: PerformInitLoadingTask9(); break;
@@ -100,6 +100,19 @@ void LoadingView::PerformInitLoadingTasks(float) {
     if (_progressBar) _progressBar->setPercent((step + 1) * 10);
     if (step < 8) scheduleOnce(engine::schedule_selector(&LoadingView::PerformInitLoadingTasks), 0);
 }
+
+// The first frame only shows the bar at 10 percent.
+void LoadingView::PerformInitLoadingTask1() {}
+
+void LoadingView::PerformInitLoadingTask2() { GameManager::getInstance()->InitializeStep1(); }
+
+void LoadingView::PerformInitLoadingTask3() { GameManager::getInstance()->InitializeStep2(); }
+
+void LoadingView::PerformInitLoadingTask4() { GameManager::getInstance()->InitializeStep3(); }
+
+void LoadingView::PerformInitLoadingTask5() { GameManager::getInstance()->InitializeStep4(); }
+
+void LoadingView::PerformInitLoadingTask6() { GameManager::getInstance()->InitializeStep5(); }
 
 void LoadingView::PerformInitLoadingTask7() {
     FirebaseEventsManager::Init(LocalDBManager::getInstance()->getUserGuid());
@@ -111,6 +124,8 @@ void LoadingView::PerformInitLoadingTask8() {
     _UserDetails details{};
     store->getUserDetails(details);
     GlobalSettingManager::getInstance()->SetAdsEnabled(details.EnableAds != 0);
+    // The reports have a receiver before the bridge can deliver any.
+    AdManager::ListenToAdReports();
     AdsAdMobManager::Init(guid);
 }
 
@@ -130,11 +145,15 @@ void LoadingView::OnDoDailyTasks(EventGuestPerformDailyTasks*) {
 }
 
 void LoadingView::OnTriggerDailyTasks(float) {
+    PerformDailyTasks();
+    EventHideWait hide;
+    EventManager::FireEvent(hide);
+}
+
+void LoadingView::PerformDailyTasks() {
     DailyRewardManager::getInstance()->Initialize();
     DailyPuzzleManager::getInstance()->Initialize();
     UserCommandsManager::getInstance()->Initialize();
-    EventHideWait hide;
-    EventManager::FireEvent(hide);
 }
 
 void LoadingView::OnInternetAvailable(EventInternetAvailable*) {

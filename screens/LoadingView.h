@@ -26,6 +26,13 @@ public:
 
     void OnPerformLoadingTasks(float);
     void PerformInitLoadingTasks(float);
+    // The steps of the counter's values 0 to 5: nothing, then GameManager::InitializeStep1 to InitializeStep5.
+    void PerformInitLoadingTask1();
+    void PerformInitLoadingTask2();
+    void PerformInitLoadingTask3();
+    void PerformInitLoadingTask4();
+    void PerformInitLoadingTask5();
+    void PerformInitLoadingTask6();
     // Analytics with the player's id.
     void PerformInitLoadingTask7();
     // The run's ads flag and the ad bridge.
@@ -35,6 +42,8 @@ public:
 
     void OnDoDailyTasks(EventGuestPerformDailyTasks* event);
     void OnTriggerDailyTasks(float);
+    // Daily rewards, the daily puzzle and the player's server commands, in this order.
+    void PerformDailyTasks();
     void OnInternetAvailable(EventInternetAvailable* event);
 
     int getBarPercent() const;

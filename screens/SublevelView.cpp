@@ -388,6 +388,8 @@ void SublevelView::AnimateUIElements() {
 
 void SublevelView::UnLoadUITasks() {
     if (_rings) _rings->stopSystem();
+    // The opening stops with the page (its end is not run): a later showing slides its place in again.
+    _openingRunning = false;
 }
 
 void SublevelView::OnCompleteShowPlaceDesc(engine::Node*) {
@@ -422,11 +424,9 @@ void SublevelView::menuCallbackOnSelectChildLevel(engine::Ref* sender) {
     int level = 1, sublevel = 1, childlevel = 1;
     LevelManager::getInstance()->GetCurrentLevelData(level, sublevel, childlevel);
     const int id = item->getTag();
+    // A tile starts its own childlevel, so a finished puzzle can be replayed even at the end of the content;
+    // only the routes that start the current position stop there.
     if (id == 0 || id > childlevel) return;
-    if (LevelManager::IsEndOfContent(level, sublevel)) {
-        ViewManager::GetInstance()->switchView(VIEW_LEVEL);
-        return;
-    }
     _controller->triggerSublevelGameView(_model->GetCurrentSublevel(), id);
 }
 

@@ -1,6 +1,7 @@
 #include "server/NetworkOps.h"
 
 #include "data/StoredNumber.h"
+#include "play/DailyPuzzleManager.h"
 
 namespace {
 
@@ -39,9 +40,8 @@ int LoginOp::GetLoginReturnType() const {
     return ReadStoredNumber(type);
 }
 
-bool GetDailyPuzzleDataOp::getDailyPuzzleData(_GameData&) const {
-    // The daily puzzle's reader belongs with the daily-puzzle manager's receiver; until then no answer is taken.
-    return false;
+bool GetDailyPuzzleDataOp::getDailyPuzzleData(_GameData& out) const {
+    return DailyPuzzleManager::ReadDailyPuzzleAnswer(GetAnswer(), out);
 }
 
 bool GetUserCommandsOp::GetUserCommand(std::vector<_UserGlobalCommand>& commands) const {

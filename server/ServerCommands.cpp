@@ -47,8 +47,8 @@ void saveNew(std::vector<_UserGlobalCommand>& commands, std::map<int, _UserGloba
     LocalDBManager* store = LocalDBManager::getInstance();
     for (_UserGlobalCommand& command : commands) {
         if ((store->*exists)(command.cmdId)) continue;
-        command.status = status;
-        (store->*insert)(command);
+        // Not stored, not run: it would mark a row that does not exist, and come again with the next fetch.
+        if (!(store->*insert)(command)) continue;
         queueOne<Command>(queued, command, status);
     }
 }

@@ -16,6 +16,10 @@ const engine::Color4B kBrown(240, 214, 170, 255);
 
 ATTPopupView::ATTPopupView() { setPopupType(POPUP_ATT); }
 
+ATTPopupView::~ATTPopupView() {
+    if (_cancel) _cancel->release();
+}
+
 bool ATTPopupView::init() {
     if (!BaseSmallPopupView::init()) return false;
     const float w = _frameSize.width, h = _frameSize.height, f = 0.09f * w;
@@ -37,6 +41,9 @@ bool ATTPopupView::init() {
     _continue = popupparts::makeButton("PlayButton.png", texts->getLangString("notification_continue"), 0.5f, false,
                                        [this](engine::Ref* sender) { menuCallbackText(sender); });
     if (!_continue) return false;
+    _cancel = popupparts::makeButton("PlayButton.png", texts->getLangString("notification_later"), 0.5f, false,
+                                     [this](engine::Ref* sender) { menuCallbackEmail(sender); });
+    if (_cancel) _cancel->retain();
     engine::Menu* menu = engine::Menu::create(_continue);
     menu->setPosition(engine::Vec2(w / 2, 1.5f * _continue->getContentSize().height));
     _frame->addChild(menu, 1);

@@ -15,10 +15,12 @@ class Text;
 class ATTPopupView : public BaseSmallPopupView {
 public:
     ATTPopupView();
+    ~ATTPopupView() override;
 
     bool init() override;
     void LoadDataInUI() override;
-    // What a Cancel button would do (none is shown): the same as Continue.
+    // The Cancel button's callback: the same as Continue. The button is built but the popup does not show it, so
+    // Continue is the one way on (besides the back key).
     void menuCallbackEmail(engine::Ref* sender) { menuCallbackText(sender); }
     // Continue.
     void menuCallbackText(engine::Ref*);
@@ -27,10 +29,13 @@ public:
     engine::ui::Text* getMessage() const { return _message; }
     engine::Sprite* getBanner() const { return _banner; }
     engine::MenuItem* getContinueButton() const { return _continue; }
+    // Built, kept and never added to the popup.
+    engine::MenuItem* getCancelButton() const { return _cancel; }
 
 private:
     engine::Label* _heading = nullptr;
     engine::ui::Text* _message = nullptr;
     engine::Sprite* _banner = nullptr;
     engine::MenuItem* _continue = nullptr;
+    engine::MenuItem* _cancel = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "services/AdManager.h"
 
+
 #include "core/AudioManager.h"
 #include "core/Events.h"
 #include "core/GlobalSettingManager.h"
@@ -7,6 +8,7 @@
 #include "data/EconomyManager.h"
 #include "data/GrantEconomyCommand.h"
 #include "engine/base/Clock.h"
+#include "server/SendIAPGrantActivityData.h"
 #include "services/AdsAdMobManager.h"
 #include "services/FirebaseEventsManager.h"
 
@@ -24,11 +26,14 @@ AdManager* AdManager::ptrInstance = nullptr;
 AdManager* AdManager::getInstance() {
     if (!ptrInstance) {
         ptrInstance = new AdManager();
-        // Reports reach whichever instance is current when they arrive.
-        AdsAdMobManager::SetAdChangeHandler(
-            [](const std::string& type, int state) { AdManager::getInstance()->OnAdChangeEvent(type, state); });
+        ListenToAdReports();
     }
     return ptrInstance;
+}
+
+void AdManager::ListenToAdReports() {
+    AdsAdMobManager::SetAdChangeHandler(
+        [](const std::string& type, int state) { AdManager::getInstance()->OnAdChangeEvent(type, state); });
 }
 
 void AdManager::destroyInstance() {
@@ -91,7 +96,7 @@ bool AdManager::PlayAd(_enumAdType type, bool) {
     return true;
 }
 
-void AdManager::PlayVideoAd(_enumAdUnits unit, _enumAdType type) {
+void AdManager::PlayVideoAd(_AdUnit unit, _enumAdType type) {
     if (unit != AD_UNIT_ADMOB) return;
     if (type == AD_TYPE_REWARD_VIDEO)
         AdsAdMobManager::PlayRewardAd();
@@ -116,9 +121,10 @@ void AdManager::OnGrantEarnedCurrency1(int amount) {
     FirebaseEventsManager::LogEarnedIAP("AdsTapjoy", "Coins", amount, 0);
 }
 
-void AdManager::OnGrantEarnedCurrency(int amount, std::string, std::string) {
-    // The grant report to the server is a no-op endpoint; the names are kept for it.
+void AdManager::OnGrantEarnedCurrency(int amount, std::string grant, std::string source) {
     queue(new GrantEconomyCommand(ECONOMY_COINS, amount));
+    SendIAPGrantActivityData::getInstance()->SendAdGrantData(std::move(grant), "Coins", std::to_string(amount),
+                                                             std::move(source));
     queue(new AdAvailableCommand());
 }
 

@@ -12,6 +12,8 @@
 enum _enumAdType { AD_TYPE_REWARD_VIDEO = 0, AD_TYPE_INTERSTITIAL = 1, AD_TYPE_OFFERWALL = 2, AD_TYPE_SURVEY = 3 };
 // Provider of a ready ad or a banner; the Java ad handler is the only one.
 enum _enumAdUnits { AD_UNIT_ADMOB = 3 };
+// The same provider as the ad-play operation names it.
+using _AdUnit = _enumAdUnits;
 
 class AdManager {
 public:
@@ -19,6 +21,9 @@ public:
     static AdManager* getInstance();
     // Drops the instance (test isolation).
     static void destroyInstance();
+    // Sends the ad bridge's reports to the ad manager (whichever instance is current when one arrives). The
+    // loading step installs it before it binds the bridge, so no early report is dropped.
+    static void ListenToAdReports();
 
     // Starts the 60-second span before the next rewarded video: none is offered right after a login.
     void Initialize();
@@ -41,7 +46,7 @@ public:
     // ads enabled). The flag has no effect.
     bool PlayAd(_enumAdType type, bool videoRewardDisabled);
     // Starts an ad of the provider without taking it from a queue.
-    void PlayVideoAd(_enumAdUnits unit, _enumAdType type);
+    void PlayVideoAd(_AdUnit unit, _enumAdType type);
     size_t GetQueuedAdCount(_enumAdType type) const;
 
     // Grants coins for an ad from a source (0 TapResearch, 1 Pollfish, 2 the rewarded video).

@@ -32,6 +32,10 @@ public:
     void CreateNewLocalNotifications() { ScheduleDailyRewardNotisForXDays(60); }
     // The template chosen by index modulo 4 with the word in place; at most 511 bytes.
     std::string GetDailyWordMeaningMessage(int index, std::string word) const;
+    // The daily-reward reminder text; reminders are about words, so nothing schedules it.
+    std::string GetInitialDailyRewardMessage() const {
+        return "You will miss your daily reward! if you dont play Lexavine today, Play now";
+    }
     // Android only (false elsewhere): hands one reminder to the store. Interval and extra are not used there.
     bool ScheduleNotification(std::string& identifier, unsigned long fireTime, unsigned long interval,
                               std::string& message, std::string& extra, unsigned long wordId);

@@ -85,5 +85,5 @@ void NotificationPopupView::menuCallbackEmail(engine::Ref*) {
 void NotificationPopupView::menuCallbackText(engine::Ref*) {
     LocalNotificationManager::getInstance()->Initialize();
     ClosePopup();
-    FirebaseEventsManager::LogEventOneParam("event_notifications_accepted", "accept", 1);
+    FirebaseEventsManager::LogEventOneParam("event_notifications_accepted", "accept", 0);
 }

@@ -18,6 +18,8 @@ public:
     void OnRemotePushNotification(Notifications::NotificationItemInfo item);
     // Reporting the token to the server is not part of the game.
     void SendNotifyToken() {}
+    // The token update held back until a login; the server is not told on the device, so nothing is sent.
+    void SendPendingTokenUpdate() {}
     std::string getNotifToken() const { return _token; }
     bool IsTokenUpdatePending() const { return _pendingUpdate; }
     // No request is sent for the token.

@@ -32,7 +32,10 @@ SettingsPopupView::SettingsPopupView()
     setPopupType(POPUP_SETTINGS);
 }
 
-SettingsPopupView::~SettingsPopupView() = default;
+SettingsPopupView::~SettingsPopupView() {
+    if (_facebookButton) _facebookButton->release();
+    if (_facebookSpacer) _facebookSpacer->release();
+}
 
 engine::ui::Switch* SettingsPopupView::addRow(const char* icon, const char* textKey, float y, float labelFactor,
                                               void (SettingsPopupView::*handler)(engine::Ref*),
@@ -133,6 +136,21 @@ bool SettingsPopupView::init() {
         gap->setOpacity(0);
         return engine::MenuItemSprite::create(gap, gap, [this](engine::Ref* sender) { menuCallbackBlank(sender); });
     };
+    engine::Label* facebookLabel = nullptr;
+    _facebookButton = makeButton("fb_connect_msg", "facebook",
+                                 [this](engine::Ref* sender) { menuCallbackFBConnect(sender); }, &facebookLabel);
+    if (_facebookButton) _facebookButton->retain();
+    engine::Sprite* facebookIcon = engine::Sprite::createWithSpriteFrameName("facebook_large.png");
+    if (facebookLabel && facebookIcon && facebookLabel->getParent()) {
+        // The picture stands just left of the label.
+        const float iconWidth = facebookIcon->getContentSize().width;
+        facebookIcon->setPosition(engine::Vec2(facebookLabel->getPositionX() -
+                                                   facebookLabel->getContentSize().width / 2 - 0.6f * iconWidth,
+                                               facebookLabel->getPositionY()));
+        facebookLabel->getParent()->addChild(facebookIcon);
+    }
+    _facebookSpacer = makeSpacer();
+    if (_facebookSpacer) _facebookSpacer->retain();
     engine::Menu* menu = engine::Menu::create(support, makeSpacer(), privacy, makeSpacer(), manage);
     menu->setName("buttons");
     menu->alignItemsVerticallyWithPadding(1);

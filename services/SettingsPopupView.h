@@ -8,6 +8,7 @@
 
 namespace engine {
 class Label;
+class MenuItem;
 class Sprite;
 namespace ui {
 class Switch;
@@ -34,7 +35,8 @@ public:
     void menuCallbackManageData(engine::Ref*);
     void ModifyPrivacyOptionText();
     bool IsPrivacyOptionsEnabled() const;
-    // The Facebook button is built but never placed; its callbacks stay reachable.
+    // The Facebook button ("Connect" with the Facebook picture beside it) and its spacer are built and kept but
+    // not placed in the menu; their callbacks stay reachable.
     void menuCallbackFBConnect(engine::Ref*);
     void OnFBLogoutYes();
     void OnFBLogoutNo() {}
@@ -49,6 +51,8 @@ public:
     engine::ui::Switch* getNotifSwitch() const { return _notifSwitch; }
     engine::Label* getManageDataLabel() const { return _manageDataLabel; }
     int getMusicOnCount() const { return _musicOnCount; }
+    engine::MenuItem* getFacebookButton() const { return _facebookButton; }
+    engine::MenuItem* getFacebookSpacer() const { return _facebookSpacer; }
 
 private:
     engine::ui::Switch* addRow(const char* icon, const char* textKey, float y, float labelFactor,
@@ -68,4 +72,6 @@ private:
     engine::Label* _notifLabel = nullptr;
     engine::Label* _manageDataLabel = nullptr;
     float _musicIconWidth = 0;
+    engine::MenuItem* _facebookButton = nullptr;
+    engine::MenuItem* _facebookSpacer = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "assets/tool/Manifest.h"
 
+#include <fnmatch.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -216,6 +219,13 @@ Manifest loadManifest(const std::string& path) {
   Manifest m;
   std::map<std::string, Table> tables;
   Table* table = nullptr;
+  struct SheetGroup {
+    std::array<int, kClassCount> sheet;
+    std::vector<std::string> patterns;
+    int line;
+  };
+  std::vector<SheetGroup> sheetGroups;
+  bool inSheetGroup = false;
   std::string raw;
   int line = 0;
   while (std::getline(in, raw)) {
@@ -226,8 +236,29 @@ Manifest loadManifest(const std::string& path) {
       table = &tables[trim(s.substr(7))];
       continue;
     }
+    if (s.rfind("@sheet ", 0) == 0) {
+      std::vector<std::string> numbers;
+      for (const std::string& tok : split(s.substr(7), ' '))
+        if (!tok.empty()) numbers.push_back(tok);
+      if (numbers.size() != kClassCount) fail(line, "@sheet takes one sheet number per class");
+      SheetGroup group{{}, {}, line};
+      for (int c = 0; c < kClassCount; ++c) {
+        group.sheet[c] = std::atoi(numbers[c].c_str());
+        if (group.sheet[c] < 0 || group.sheet[c] >= kClassSheets[c])
+          fail(line, std::string("no sheet ") + numbers[c] + " in class " + kClassNames[c]);
+      }
+      sheetGroups.push_back(group);
+      inSheetGroup = true;
+      continue;
+    }
     if (s == "@end") {
       table = nullptr;
+      inSheetGroup = false;
+      continue;
+    }
+    if (inSheetGroup) {
+      for (const std::string& tok : split(s, ' '))
+        if (!tok.empty()) sheetGroups.back().patterns.push_back(tok);
       continue;
     }
     std::vector<std::string> f = split(s, '|');
@@ -239,7 +270,18 @@ Manifest loadManifest(const std::string& path) {
     if (f.size() != 9) fail(line, "expected 9 fields, got " + std::to_string(f.size()));
     expandRow(f, tables, line, m);
   }
-  if (table) fail(line, "table without @end");
+  if (table || inSheetGroup) fail(line, "block without @end");
+  for (Asset& a : m.assets) {
+    if (a.kind != Kind::Frame) continue;
+    const SheetGroup* chosen = nullptr;
+    for (const SheetGroup& g : sheetGroups)
+      for (const std::string& pattern : g.patterns)
+        if (fnmatch(pattern.c_str(), a.name.c_str(), 0) == 0) {
+          if (chosen && chosen != &g) fail(g.line, a.name + " is already in the group of line " + std::to_string(chosen->line));
+          chosen = &g;
+        }
+    if (chosen) a.sheet = chosen->sheet;
+  }
   return m;
 }
 

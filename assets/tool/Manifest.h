@@ -32,6 +32,8 @@ struct Asset {
   std::array<Size, kClassCount> size;  // per class; non-class assets use size[0]
   std::string recipe;
   std::map<std::string, std::string> params;
+  // Frames: the sheet of each class that holds it (from the manifest's @sheet groups); -1 lets the packer choose.
+  std::array<int, kClassCount> sheet = {-1, -1, -1, -1};
   int line = 0;
 
   std::string param(const std::string& key, const std::string& fallback = "") const;
@@ -43,7 +45,9 @@ struct Manifest {
   std::vector<Asset> assets;
 };
 
-// Parses and expands the manifest; throws std::runtime_error with the line number on errors.
+// Parses and expands the manifest; throws std::runtime_error with the line number on errors. An "@sheet hd sd mid
+// ssd" block lists frame-name patterns (shell wildcards) whose frames go to those sheets; a frame named by two
+// blocks, or a sheet number a class does not have, is an error.
 Manifest loadManifest(const std::string& path);
 
 // Folder (relative to the resources root) that holds an asset for class c.

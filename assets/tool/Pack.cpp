@@ -80,17 +80,23 @@ bool tryPack(std::vector<PackItem>& items, int w, int h) {
   return true;
 }
 
-// Candidate power-of-two textures, smallest area first, then the squarer one.
-std::vector<std::pair<int, int>> textureSizes() {
-  std::vector<std::pair<int, int>> sizes;
-  for (int w = 64; w <= kMaxTexture; w *= 2)
-    for (int h = 64; h <= kMaxTexture; h *= 2)
-      if (w / h <= 2 && h / w <= 2) sizes.push_back({w, h});
-  std::sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
-    long aa = long(a.first) * a.second, bb = long(b.first) * b.second;
-    if (aa != bb) return aa < bb;
-    return a.first > b.first;
-  });
+// Candidate textures in steps of kStep pixels, no more than 4:1, smallest area first, then the squarer one.
+constexpr int kStep = 32;
+const std::vector<std::pair<int, int>>& textureSizes() {
+  static const std::vector<std::pair<int, int>> sizes = [] {
+    std::vector<std::pair<int, int>> all;
+    for (int w = kStep; w <= kMaxTexture; w += kStep)
+      for (int h = kStep; h <= kMaxTexture; h += kStep)
+        if (w <= 4 * h && h <= 4 * w) all.push_back({w, h});
+    std::sort(all.begin(), all.end(), [](auto a, auto b) {
+      long aa = long(a.first) * a.second, bb = long(b.first) * b.second;
+      if (aa != bb) return aa < bb;
+      if (std::abs(a.first - a.second) != std::abs(b.first - b.second))
+        return std::abs(a.first - a.second) < std::abs(b.first - b.second);
+      return a.first > b.first;
+    });
+    return all;
+  }();
   return sizes;
 }
 
@@ -105,8 +111,12 @@ bool packInto(Sheet& sheet) {
   for (auto [w, h] : textureSizes()) {
     if (long(w) * h < area || w < maxW || h < maxH) continue;
     if (tryPack(sheet.items, w, h)) {
-      sheet.w = w;
-      sheet.h = h;
+      // Trimmed to the frames and their extruded borders: the rest of the candidate holds nothing.
+      sheet.w = sheet.h = 0;
+      for (const PackItem& it : sheet.items) {
+        sheet.w = std::max(sheet.w, it.x + it.w + kGap / 2);
+        sheet.h = std::max(sheet.h, it.y + it.h + kGap / 2);
+      }
       return true;
     }
   }
@@ -126,6 +136,13 @@ std::vector<Sheet> packSheets(std::vector<PackItem> frames, int count) {
   std::vector<Sheet> sheets(static_cast<size_t>(count));
   std::vector<long> used(static_cast<size_t>(count), 0);
   for (PackItem& f : frames) {
+    if (f.sheet < 0) continue;
+    if (f.sheet >= count) throw std::runtime_error(f.name + " asks for a sheet that does not exist");
+    used[static_cast<size_t>(f.sheet)] += long(f.w) * f.h;
+    sheets[static_cast<size_t>(f.sheet)].items.push_back(f);
+  }
+  for (PackItem& f : frames) {
+    if (f.sheet >= 0) continue;
     size_t best = static_cast<size_t>(std::min_element(used.begin(), used.end()) - used.begin());
     used[best] += long(f.w) * f.h;
     sheets[best].items.push_back(f);

@@ -10,6 +10,7 @@ struct PackItem {
   std::string name;
   int w = 0, h = 0;
   size_t asset = 0;  // index of the manifest asset
+  int sheet = -1;    // the sheet asked for, -1 for any
   int x = 0, y = 0;  // frame position in its texture, set by the packer
 };
 
@@ -18,8 +19,10 @@ struct Sheet {
   std::vector<PackItem> items;
 };
 
-// Spreads frames over `count` sheets (least used area first, largest frames first) and packs each
-// into the smallest power-of-two texture up to 4096x4096. Throws when the frames cannot fit.
+// Puts each frame on the sheet it asks for (the others on the least used sheet, largest frames first) and packs
+// each sheet into the smallest texture up to 4096x4096 that holds it, trimmed to its frames: no texture pixel
+// lies right of or below every frame's gap. A sheet that overflows hands its smallest frames on to the next one.
+// Throws when the frames cannot fit or a sheet stays empty.
 std::vector<Sheet> packSheets(std::vector<PackItem> frames, int count);
 
 // The format-2 property list of a sheet, frames sorted by name.

@@ -119,7 +119,7 @@ class Generator {
         const Asset& a = m_.assets[i];
         if (a.kind != Kind::Frame) continue;
         if (!a.size[c].valid()) throw std::runtime_error(a.name + " has no size for class " + kClassNames[c]);
-        frames.push_back({a.name, a.size[c].w, a.size[c].h, i});
+        frames.push_back({a.name, a.size[c].w, a.size[c].h, i, a.sheet[c]});
       }
       sheets_[c] = packSheets(frames, kClassSheets[c]);
       for (size_t s = 0; s < sheets_[c].size(); ++s) {

@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,9 +45,8 @@ void endChild(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-Start startToMenu(const fs::path& writable, const std::vector<std::string>& extra) {
-    std::vector<std::string> words{LEXAVINE_PROGRAM, "--offscreen", "--fixed-dt", "--writable", writable.string()};
-    words.insert(words.end(), extra.begin(), extra.end());
+// Spawns the words as a process and times it until `marker` shows on its stderr; the process is then ended.
+Start timeToMarker(std::vector<std::string> words, const char* marker) {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -76,7 +77,7 @@ Start startToMenu(const fs::path& writable, const std::vector<std::string>& extr
         ssize_t n = read(fds[0], buffer, sizeof buffer);
         if (n <= 0) break;
         seen.append(buffer, std::size_t(n));
-        if (seen.find(kMenuShown) != std::string::npos) {
+        if (seen.find(marker) != std::string::npos) {
             start.reached = true;
             start.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         }
@@ -86,6 +87,19 @@ Start startToMenu(const fs::path& writable, const std::vector<std::string>& extr
     endChild(pid);
     close(fds[0]);
     return start;
+}
+
+Start startToMenu(const fs::path& writable, const std::vector<std::string>& extra, bool window = false) {
+    std::vector<std::string> words{LEXAVINE_PROGRAM, "--fixed-dt", "--writable", writable.string()};
+    if (!window) words.insert(words.begin() + 1, "--offscreen");
+    words.insert(words.end(), extra.begin(), extra.end());
+    return timeToMarker(words, kMenuShown);
+}
+
+// What no start can skip: the Java VM and one derivation of the file key (see StartFloor.cpp).
+Start floor(const fs::path& writable) {
+    return timeToMarker({LEXAVINE_START_FLOOR, LEXAVINE_CLASSPATH, writable.string() + "/", LEXAVINE_TEMPLATE},
+                        "floor reached");
 }
 
 void start(benchmark::State& state, bool firstStart, const std::vector<std::string>& extra) {
@@ -115,6 +129,51 @@ void BM_ProcessStartToMenuFirstStart(benchmark::State& state) { start(state, tru
 void BM_ProcessStartToMenuLaterStart(benchmark::State& state) { start(state, false, kWithJava); }
 void BM_ProcessStartToMenuFirstStartNoJavaClasses(benchmark::State& state) { start(state, true, kNoJavaClasses); }
 void BM_ProcessStartToMenuLaterStartNoJavaClasses(benchmark::State& state) { start(state, false, kNoJavaClasses); }
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The starts against their floor, measured in one run and interleaved so that the machine's load weighs on
+// each alike: per round the floor, a first start and a later start offscreen, and a first start in a window
+// when a display is there (run under `xvfb-run -a` for it). The counters are medians over the rounds.
+void BM_StartsAgainstTheirFloor(benchmark::State& state) {
+    fs::path writable = fs::temp_directory_path() / ("lexavine-start-floor-" + std::to_string(::getpid()));
+    const bool display = std::getenv("DISPLAY") != nullptr;
+    std::vector<double> floors, firsts, laters, windowFirsts;
+    auto fresh = [&] {
+        fs::remove_all(writable);
+        fs::create_directories(writable);
+    };
+    for (auto _ : state) {
+        fresh();
+        const Start f = floor(writable), first = startToMenu(writable, kWithJava),
+                    later = startToMenu(writable, kWithJava);
+        Start window;
+        if (display) {
+            fresh();
+            window = startToMenu(writable, kWithJava, true);
+        }
+        if (!f.reached || !first.reached || !later.reached || (display && !window.reached)) {
+            state.SkipWithError("a start did not reach its end");
+            break;
+        }
+        floors.push_back(f.seconds);
+        firsts.push_back(first.seconds);
+        laters.push_back(later.seconds);
+        if (display) windowFirsts.push_back(window.seconds);
+        state.SetIterationTime(first.seconds);
+    }
+    fs::remove_all(writable);
+    const double floorTime = median(floors);
+    if (floorTime <= 0) return;
+    state.counters["floor_ms"] = floorTime * 1000;
+    state.counters["first_over_floor"] = median(firsts) / floorTime;
+    state.counters["later_over_floor"] = median(laters) / floorTime;
+    if (!windowFirsts.empty()) state.counters["window_first_over_offscreen_first"] = median(windowFirsts) / median(firsts);
+}
+BENCHMARK(BM_StartsAgainstTheirFloor)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 #define PROCESS_START_BENCH(fn) \
     BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)->UseManualTime()

@@ -1,9 +1,13 @@
 // Loading one childlevel's puzzle (all its reads) and saving one found word (the write that follows it),
-// on a full-size template in a temporary writable folder.
+// on a full-size template in a temporary writable folder. A save is bound by the disk's flushes (a commit makes
+// a few), so the time of one flush of one page in the same folder is measured beside it.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <vector>
 
 #include "content/Build.h"
 #include "content/Fixture.h"
@@ -76,5 +80,20 @@ void BM_SaveFoundWord(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveFoundWord)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FlushOnePageToTheDisk(benchmark::State& state) {
+    if (!store().ok) return state.SkipWithError("no template");
+    const std::string path = (store().dir / "rw" / "flush-probe").string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return state.SkipWithError("cannot write in the writable folder");
+    std::vector<char> page(1024, 'x');
+    for (auto _ : state) {
+        bool flushed = ::pwrite(fd, page.data(), page.size(), 0) == ssize_t(page.size()) && ::fdatasync(fd) == 0;
+        benchmark::DoNotOptimize(flushed);
+    }
+    ::close(fd);
+    ::unlink(path.c_str());
+}
+BENCHMARK(BM_FlushOnePageToTheDisk)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

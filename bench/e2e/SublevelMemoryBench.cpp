@@ -1,8 +1,12 @@
-// The desktop program's resident memory (VmRSS) at the level map after a first start and the whole first
-// sublevel, offscreen in the phone class, played from a script recorded once on the headless game.
+// The desktop program's resident memory from a first start through the whole first sublevel to the level map, per
+// layout class, offscreen and in a window, played from a script recorded once per class on the headless game.
+// peak_MB is the highest resident size of the whole run up to the level map (VmHWM), rss_MB the size there
+// (VmRSS). The window runs need a display: run the benchmark under `xvfb-run -a`; without one they are skipped.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,11 +43,12 @@ public:
     void TestBody() override {}
 };
 
-long residentKb(int pid) {
+// A field of /proc/<pid>/status in KiB ("VmRSS", "VmHWM"); -1 when absent.
+long statusKb(int pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
     return -1;
 }
 
@@ -54,43 +59,62 @@ bool logSays(const std::string& path, const std::string& text) {
     return all.str().find(text) != std::string::npos;
 }
 
-void BM_FirstSublevelResidentMemoryAtTheLevelMap(benchmark::State& state) {
-    const engine::Size frame(1080, 1920);
-    const std::string shots = e2e::captureFolder("sublevel-memory", "Phone");
-    static std::string error;
-    static const std::string script = Recording().record(frame, shots, error);
+void residentMemory(benchmark::State& state, const e2e::LayoutClass& layout, bool window) {
+    if (window && !std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run -a");
+        return;
+    }
+    const std::string shots = e2e::captureFolder("sublevel-memory", layout.name);
+    static std::map<std::string, std::string> scripts, errors;
+    if (!scripts.count(layout.name)) {
+        scripts[layout.name] = Recording().record(layout.frame, shots, errors[layout.name]);
+        // Kept beside the captures, to play the same run by hand (under a profiler, say).
+        std::ofstream(shots + "script.txt") << scripts[layout.name];
+    }
+    const std::string& script = scripts[layout.name];
     if (script.empty()) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(errors[layout.name].c_str());
         return;
     }
     const std::string levelMap = shots + "level-map.png", mark = "input script: captured " + levelMap;
-    long kb = -1;
+    long rss = -1, peak = -1;
     for (auto _ : state) {
         e2e::ProgramFolder folder;
         e2e::ProgramRun run;
-        run.frame = frame;
+        run.frame = layout.frame;
         run.script = script;
-        kb = -1;
+        run.window = window;
+        rss = peak = -1;
         std::error_code ignored;
         std::filesystem::remove(levelMap, ignored);
         // The log is read only once the picture is there; the reading follows the program's word that it is whole.
         run.watch = [&](int pid, const std::string& errPath) {
-            if (kb < 0 && std::filesystem::exists(levelMap) && logSays(errPath, mark)) kb = residentKb(pid);
+            if (rss < 0 && std::filesystem::exists(levelMap) && logSays(errPath, mark)) {
+                rss = statusKb(pid, "VmRSS");
+                peak = statusKb(pid, "VmHWM");
+            }
         };
         const e2e::Outcome outcome = e2e::runProgram(folder, run);
-        if (outcome.status != 0 || kb < 0) {
+        if (outcome.status != 0 || rss < 0) {
             state.SkipWithError(outcome.status != 0 ? "the program failed" : "the level map was not captured");
             break;
         }
     }
-    state.counters["rss_MB"] = double(kb) / 1024.0;
+    state.counters["rss_MB"] = double(rss) / 1024.0;
+    state.counters["peak_MB"] = double(peak) / 1024.0;
 }
 
-BENCHMARK(BM_FirstSublevelResidentMemoryAtTheLevelMap)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+const bool kRegistered = [] {
+    for (const e2e::LayoutClass& layout : e2e::layoutClasses())
+        for (bool window : {false, true})
+            benchmark::RegisterBenchmark(
+                (std::string("BM_FirstSublevelResidentMemory/") + layout.name + (window ? "/Window" : "/Offscreen"))
+                    .c_str(),
+                [layout, window](benchmark::State& state) { residentMemory(state, layout, window); })
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1)
+                ->UseRealTime();
+    return true;
+}();
 
 }  // namespace

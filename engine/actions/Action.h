@@ -39,6 +39,8 @@ public:
 
     // Bookkeeping of the ActionManager: the frame step in which the action was handed to a node.
     uint64_t addedStep = 0;
+    // Running number of the handing-over, across all nodes (ActionManager::nextSequence).
+    uint64_t addedSequence = 0;
     bool awaitingStart = false;
 
 protected:

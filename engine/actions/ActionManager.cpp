@@ -46,6 +46,7 @@ void ActionManager::addAction(Action* action, Node* target) {
     action->_done = false;
     action->awaitingStart = true;
     action->addedStep = currentStep();
+    action->addedSequence = _nextSequence++;
     e->actions.push_back(action);
     ++e->live;
 }
@@ -80,6 +81,13 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!e) return;
     for (std::size_t i = 0; find(target) == e && i < e->actions.size(); ++i)
         if (e->actions[i]) removeAt(*e, i);
+}
+
+void ActionManager::removeActionsAddedSince(Node* target, uint64_t sequence) {
+    Element* e = find(target);
+    if (!e) return;
+    for (std::size_t i = 0; find(target) == e && i < e->actions.size(); ++i)
+        if (e->actions[i] && e->actions[i]->addedSequence >= sequence) removeAt(*e, i);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {

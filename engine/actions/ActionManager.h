@@ -25,6 +25,10 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     std::size_t getNumberOfRunningActions() const;
+    // Actions are numbered in the order they are handed to nodes: the number the next one will get, and the
+    // removal of a target's actions handed over from `sequence` on (those of earlier handings keep running).
+    uint64_t nextSequence() const { return _nextSequence; }
+    void removeActionsAddedSince(Node* target, uint64_t sequence);
 
     void update(double dt);
     void clear();
@@ -43,6 +47,7 @@ private:
     std::unordered_map<const Node*, Element*> _elements;
     std::vector<Element*> _order;
     bool _stepping = false;
+    uint64_t _nextSequence = 1;
 };
 
 }  // namespace engine

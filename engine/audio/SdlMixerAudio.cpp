@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,10 +27,27 @@ std::array<std::atomic<uint64_t>, SdlMixerAudio::kChannels> channelPlay{};
 void postToMain(std::function<void()> fn) { performFunctionInMainThread(std::move(fn)); }
 
 int mixVolume(float volume) { return static_cast<int>(std::lround(MIX_MAX_VOLUME * volume)); }
+
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// alsa-lib writes its own lines to stderr for each device it looks for and cannot find, before SDL gives up on
+// it; our one "no audio device" line says it to the user. SDL loads the library by its soname, so the handler set
+// on the same library here is the one it uses; the library stays loaded for the handler's sake.
+void silenceAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;  // an SDL without ALSA: nothing to silence
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&quietAlsa);
+}
 }  // namespace
 
 std::shared_ptr<SdlMixerAudio> SdlMixerAudio::open() {
     if (active) return nullptr;
+    silenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logWithTag(LogLevel::Warn, kTag, "no audio device (%s); sound is recorded, not played", SDL_GetError());
         return nullptr;

@@ -81,6 +81,17 @@ void Scheduler::unscheduleAllForTarget(const void* owner) {
     }
 }
 
+void Scheduler::unscheduleArmedSince(const void* owner, uint64_t sequence) {
+    auto byOwner = _timersByOwner.find(owner);
+    if (byOwner == _timersByOwner.end()) return;
+    std::vector<std::string> keys;
+    for (uint64_t seq : byOwner->second) {
+        auto it = _timers.find(seq);
+        if (seq >= sequence && it != _timers.end()) keys.push_back(it->second.key);
+    }
+    for (const std::string& key : keys) unschedule(owner, key);
+}
+
 bool Scheduler::isScheduled(const void* owner, const std::string& key) const {
     return _timerIndex.count({owner, key}) != 0;
 }

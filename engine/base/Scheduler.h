@@ -32,6 +32,10 @@ public:
     void unschedule(const void* owner, const std::string& key);
     void unscheduleAllForTarget(const void* owner);
     bool isScheduled(const void* owner, const std::string& key) const;
+    // Timers are numbered in arming order (a re-arming takes a new number): the number the next arming will
+    // get, and the removal of the owner's timers armed from `sequence` on. Per-frame updates are not touched.
+    uint64_t nextSequence() const { return _nextSeq; }
+    void unscheduleArmedSince(const void* owner, uint64_t sequence);
 
     // A per-frame update: priority ascending, then registration order. One per owner.
     void scheduleUpdate(const Callback& callback, const void* owner, int priority, Node* node = nullptr);

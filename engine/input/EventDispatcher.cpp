@@ -226,6 +226,51 @@ void EventDispatcher::cancelAllTouches() {
     }
 }
 
+void EventDispatcher::cancelTouchesForTarget(Node* node, bool recursive) {
+    if (!node || _touches.empty()) return;
+    auto within = [node, recursive](const Node* n) {
+        if (!recursive) return n == node;
+        for (; n; n = n->getParent())
+            if (n == node) return true;
+        return false;
+    };
+    std::vector<int> ids;
+    for (const auto& entry : _touches) ids.push_back(entry.first);
+    DispatchScope scope(*this);
+    for (int id : ids) {
+        auto it = _touches.find(id);
+        if (it == _touches.end()) continue;
+        ActiveTouch& active = it->second;
+        std::vector<EventListener*> ended;
+        auto& claimers = active.claimers;
+        for (auto l = claimers.begin(); l != claimers.end();) {
+            if ((*l)->_node && within((*l)->_node)) {
+                ended.push_back(*l);  // keeps the claim's reference until its callback returned
+                l = claimers.erase(l);
+            } else {
+                ++l;
+            }
+        }
+        if (ended.empty()) continue;
+        Touch* touch = active.touch;
+        touch->retain();
+        if (claimers.empty()) {
+            _touches.erase(it);
+            touch->release();  // the claim's own reference
+        }
+        EventTouch event(EventTouch::EventCode::CANCELLED);
+        for (EventListener* l : ended) {
+            if (l->_registered && l->_node->isRunning()) {
+                auto* t = static_cast<EventListenerTouchOneByOne*>(l);
+                event.setCurrentTarget(l->_node);
+                if (t->onTouchCancelled) t->onTouchCancelled(touch, &event);
+            }
+            l->release();
+        }
+        touch->release();
+    }
+}
+
 void EventDispatcher::keyPressed(KeyCode key) {
     if (_enabled && _keysDown.insert(static_cast<int>(key)).second) dispatchKey(key, true);  // repeats ignored
 }

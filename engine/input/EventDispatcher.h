@@ -42,6 +42,10 @@ public:
     void touchCancelled(int id, const Vec2& location);
     // Ends every claimed touch with cancelled (e.g. going to the background).
     void cancelAllTouches();
+    // Ends as cancelled the claims that listeners of `node` (with `recursive`, of its subtree too) hold on
+    // active touches: those listeners get their cancelled callback and see nothing more of the touch; other
+    // claimers keep it.
+    void cancelTouchesForTarget(Node* node, bool recursive = true);
     bool isTouchActive(int id) const { return _touches.count(id) != 0; }
     // A press of a key already down (key repeat) is ignored.
     void keyPressed(KeyCode key);

@@ -69,13 +69,14 @@ void JvmHost::installRunHook() {
         if (options.classPath.empty() || running()) return;
         std::string writable =
             options.writablePath.empty() ? FileUtils::getInstance()->getWritablePath() : options.writablePath;
-        // The Java side of a desktop run is small stand-ins: the quick compiler alone, the serial collector and no
-        // performance-data file start the VM sooner and keep the busy compiler threads away from the frame loop.
-        if (create({options.classPath,
-                    {"-Dlexavine.writable=" + writable, "-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC",
-                     "-XX:-UsePerfData"}}))
-            std::atexit(destroy);
+        if (create({options.classPath, desktopOptions(writable)})) std::atexit(destroy);
     });
+}
+
+std::vector<std::string> JvmHost::desktopOptions(const std::string& writable) {
+    // The Java side of a desktop run is small stand-ins: the quick compiler alone, the serial collector and no
+    // performance-data file start the VM sooner and keep the busy compiler threads away from the frame loop.
+    return {"-Dlexavine.writable=" + writable, "-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC", "-XX:-UsePerfData"};
 }
 
 }  // namespace engine

@@ -24,6 +24,8 @@ public:
     // For the desktop program: Application::run then creates the VM when a class path is given, with our Java
     // classes' writable directory set to the game's ("-Dlexavine.writable=..."), and destroys it at exit.
     static void installRunHook();
+    // The VM options of a desktop run whose Java side writes into `writable`.
+    static std::vector<std::string> desktopOptions(const std::string& writable);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <climits>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "engine/base/Log.h"
+#include "engine/render/ImageDecode.h"
 
 namespace engine {
 namespace {
@@ -65,11 +67,11 @@ bool readImageHeader(const unsigned char* bytes, std::size_t size, ImageHeader& 
     return readPngHeader(bytes, size, header) || readJpegHeader(bytes, size, header);
 }
 
-bool Image::initWithImageData(const unsigned char* bytes, std::size_t size, const std::string& name) {
+SDL_Surface* decodePictureToSurface(const unsigned char* bytes, std::size_t size, const std::string& name) {
     ImageHeader header;
     if (!readImageHeader(bytes, size, header)) {
         logWithTag(LogLevel::Error, "image", "not a PNG or JPEG picture: %s", name.c_str());
-        return false;
+        return nullptr;
     }
     // Only the decoder of the format the header names: the library's own detection would hand a body of
     // another kind (SVG text behind a JPEG header, say) to that kind's decoder.
@@ -79,13 +81,44 @@ bool Image::initWithImageData(const unsigned char* bytes, std::size_t size, cons
         loaded = header.format == ImageFormat::PNG ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
         SDL_RWclose(rw);
     }
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
+    // Most sheets decode as RGBA already; only other layouts pay for a converted second copy.
+    SDL_Surface* rgba = loaded;
+    if (loaded && loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba || rgba->w != header.width || rgba->h != header.height) {
         logWithTag(LogLevel::Error, "image", "cannot decode picture %s: %s", name.c_str(), SDL_GetError());
         if (rgba) SDL_FreeSurface(rgba);
+        return nullptr;
+    }
+    return rgba;
+}
+
+bool decodePngInto(const unsigned char* bytes, std::size_t size, int width, int height, void* pixels, int pitch,
+                   const std::string& name) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    bool ok = png_image_begin_read_from_memory(&image, bytes, size) != 0;
+    if (ok && (int(image.width) != width || int(image.height) != height)) {
+        logWithTag(LogLevel::Error, "image", "picture %s is %ux%u, not %dx%d", name.c_str(), image.width,
+                   image.height, width, height);
+        png_image_free(&image);
         return false;
     }
+    if (ok) {
+        image.format = PNG_FORMAT_RGBA;
+        ok = png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
+    }
+    if (!ok) logWithTag(LogLevel::Error, "image", "cannot decode picture %s: %s", name.c_str(), image.message);
+    png_image_free(&image);
+    return ok;
+}
+
+bool Image::initWithImageData(const unsigned char* bytes, std::size_t size, const std::string& name) {
+    SDL_Surface* rgba = decodePictureToSurface(bytes, size, name);
+    if (!rgba) return false;
     _width = rgba->w;
     _height = rgba->h;
     _pixels.resize(std::size_t(_width) * _height * 4);

@@ -54,10 +54,15 @@ void writePendingCaptures() {
     s.pending.clear();
     bool fail = s.failNext;
     s.failNext = false;
+    // A renderer writes its frame row band by row band; a whole copy of it is made only without one.
     Image image;
-    bool haveFrame = !fail && frameImage(image);
+    bool copied = false;
     for (auto& request : requests) {
-        bool ok = haveFrame && image.saveToPNG(request.path);
+        bool ok = !fail && g_renderer && g_renderer->writeFrame(request.path);
+        if (!fail && !ok) {
+            copied = copied || frameImage(image);
+            ok = copied && image.saveToPNG(request.path);
+        }
         if (ok) s.written.push_back(request.path);
         s.answered.emplace_back(std::move(request), ok);
     }
@@ -98,6 +103,11 @@ void hookRenderModule() {
         answerCaptures();
     });
     director->addResetHook(resetRenderModule);
+}
+
+bool Renderer::writeFrame(const std::string& path) {
+    Image image;
+    return readFrame(image) && image.saveToPNG(path);
 }
 
 Renderer* Renderer::current() { return g_renderer; }

@@ -1,6 +1,8 @@
 #pragma once
 // What the drawing backends provide beyond GLView::render: drawing into render textures and reading the last
 // frame back. Headless there is no renderer: render textures keep only their size and captures are blank.
+#include <string>
+
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -19,6 +21,8 @@ public:
     virtual void clearTexture(Texture2D* target, const Color4B& color) = 0;
     // The pixels of the last frame drawn, at frame size; false when there is none.
     virtual bool readFrame(Image& out) = 0;
+    // Writes the last frame drawn as a PNG file; false (logged) when there is none or it cannot be written.
+    virtual bool writeFrame(const std::string& path);
 
     // The renderer of the current view (nullptr headless).
     static Renderer* current();

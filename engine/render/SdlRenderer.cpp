@@ -2,13 +2,18 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/render/FontCache.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageDecode.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -36,14 +41,30 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Size&
     r->_frameSize = frameSize;
     int w = int(frameSize.width), h = int(frameSize.height);
     if (window) {
-        r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-        if (!r->_renderer) r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        // The software renderer serves a window as it serves offscreen runs, with the same pixels; a GL driver
+        // drawing on the CPU (as on a display without a GPU) costs some 70 MiB more for the same work.
+        // SDL_RENDER_DRIVER picks another.
+        if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (!r->_renderer) {
+            // The window's own pixels too, not a GL texture standing in for them (unless the user asks).
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+            r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
     } else {
         r->_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (r->_surface) r->_renderer = SDL_CreateSoftwareRenderer(r->_surface);
     }
-    if (r->_renderer) r->_frame = {createTarget(r->_renderer, w, h), w, h};
-    if (!r->_renderer || !r->_frame.texture) {
+    // A software renderer whose own pixels (the window's, or the offscreen surface) have the frame's size draws
+    // the frame there; otherwise into a frame-size target that the window shows scaled. One frame-size buffer
+    // less.
+    SDL_RendererInfo info{};
+    int outputWidth = 0, outputHeight = 0;
+    r->_direct = r->_renderer && SDL_GetRendererInfo(r->_renderer, &info) == 0 &&
+                 (info.flags & SDL_RENDERER_SOFTWARE) &&
+                 SDL_GetRendererOutputSize(r->_renderer, &outputWidth, &outputHeight) == 0 && outputWidth == w &&
+                 outputHeight == h;
+    if (r->_renderer) r->_frame = {r->_direct ? nullptr : createTarget(r->_renderer, w, h), w, h};
+    if (!r->_renderer || (!r->_direct && !r->_frame.texture)) {
         logWithTag(LogLevel::Error, kTag, "cannot create the renderer: %s", SDL_GetError());
         return nullptr;
     }
@@ -51,6 +72,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Size&
     Texture2D::setDestroyObserver([raw](uint64_t id) {
         raw->settleReadersOf(id);
         raw->_waiting.erase(id);  // draws into it: nobody will see them
+        raw->_pictures.erase(id);
         auto it = raw->_textures.find(id);
         if (it == raw->_textures.end()) return;
         SDL_DestroyTexture(it->second);
@@ -93,6 +115,16 @@ void SdlRenderer::applyClip() {
 }
 
 void SdlRenderer::renderFrame(const DrawList& list) {
+    ++_listNumber;
+    // What the screens on show draw is in their list, whether or not this frame is drawn: its pictures stay.
+    uint64_t previous = 0;
+    for (const DrawList::Command& command : list.commands()) {
+        if (!command.texture || command.texture->getId() == previous) continue;
+        previous = command.texture->getId();
+        auto picture = _pictures.find(previous);
+        if (picture != _pictures.end()) picture->second = _listNumber;
+    }
+    releaseUnusedPictures();
     if (_onDemand) {
         _kept = &list;
         return;
@@ -159,9 +191,11 @@ void SdlRenderer::drawFrame(const DrawList& list) {
     SDL_RenderClear(_renderer);
     drawList(list, _view, _frame);
     if (_window) {
-        SDL_SetRenderTarget(_renderer, nullptr);
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_RenderCopy(_renderer, _frame.texture, nullptr, nullptr);
+        if (!_direct) {
+            SDL_SetRenderTarget(_renderer, nullptr);
+            SDL_RenderSetClipRect(_renderer, nullptr);
+            SDL_RenderCopy(_renderer, _frame.texture, nullptr, nullptr);
+        }
         SDL_RenderPresent(_renderer);
     }
     evictUnused();
@@ -210,24 +244,125 @@ bool SdlRenderer::readFrame(Image& out) {
     return ok && out.initWithRawData(std::move(pixels), _frame.width, _frame.height);
 }
 
+bool SdlRenderer::writeFrame(const std::string& path) {
+    flush();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        logWithTag(LogLevel::Error, kTag, "cannot write PNG %s", path.c_str());
+        return false;
+    }
+    // Read back a band of rows at a time: the frame is never copied whole.
+    constexpr int kBandRows = 32;
+    const int w = _frame.width, h = _frame.height;
+    std::vector<uint8_t> band(std::size_t(w) * kBandRows * 4);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    volatile bool ok = png && info;  // kept across libpng's error jump
+    if (ok && setjmp(png_jmpbuf(png))) ok = false;
+    if (ok) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        SDL_SetRenderTarget(_renderer, _frame.texture);
+        for (int top = 0; ok && top < h; top += kBandRows) {
+            const SDL_Rect rows{0, top, w, std::min(kBandRows, h - top)};
+            ok = SDL_RenderReadPixels(_renderer, &rows, SDL_PIXELFORMAT_RGBA32, band.data(), w * 4) == 0;
+            for (int r = 0; ok && r < rows.h; ++r) png_write_row(png, &band[std::size_t(r) * w * 4]);
+        }
+        if (ok) png_write_end(png, info);
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    const bool closed = std::fclose(file) == 0;
+    if (!closed || !ok) {
+        logWithTag(LogLevel::Error, kTag, "cannot write PNG %s: %s", path.c_str(), SDL_GetError());
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
 SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
     auto it = _textures.find(texture->getId());
-    if (it != _textures.end()) return it->second;
-    Image* image = texture->getImage();
-    Image decoded;
-    if (!image && !texture->getPath().empty() && decoded.initWithImageFile(texture->getPath())) image = &decoded;
-    if (!image) return targetFor(texture);  // a render texture, or pixels never known: starts transparent
-    SDL_Texture* sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                         image->getWidth(), image->getHeight());
+    if (it != _textures.end()) {
+        auto picture = _pictures.find(texture->getId());
+        if (picture != _pictures.end()) picture->second = _listNumber;
+        return it->second;
+    }
+    SDL_Texture* sdl = nullptr;
+    if (Image* image = texture->getImage()) {
+        sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->getWidth(),
+                                image->getHeight());
+        if (sdl) SDL_UpdateTexture(sdl, nullptr, image->getData().data(), image->getWidth() * 4);
+        // Its pixels exist nowhere else: this copy stays as long as the texture does.
+        if (sdl) texture->dropImage();
+    } else if (!texture->getPath().empty()) {
+        sdl = decodeFile(texture->getPath());
+        if (!sdl) return nullptr;  // logged; drawn as nothing
+        _pictures[texture->getId()] = _listNumber;
+    } else {
+        return targetFor(texture);  // a render texture, or pixels never known: starts transparent
+    }
     if (!sdl) {
         logWithTag(LogLevel::Error, kTag, "cannot upload %s: %s", texture->getPath().c_str(), SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(sdl, nullptr, image->getData().data(), image->getWidth() * 4);
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    texture->dropImage();  // the device copy is the only one needed from now on
     _textures[texture->getId()] = sdl;
     return sdl;
+}
+
+SDL_Texture* SdlRenderer::decodeFile(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    ImageHeader header;
+    if (!FileUtils::getInstance()->readFile(path, bytes)) return nullptr;
+    if (readImageHeader(bytes.data(), bytes.size(), header) && header.format == ImageFormat::PNG) {
+        // A sheet is decoded straight into the texture's own pixels: it never exists twice.
+        SDL_Texture* sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                             header.width, header.height);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!sdl || SDL_LockTexture(sdl, nullptr, &pixels, &pitch) != 0) {
+            logWithTag(LogLevel::Error, kTag, "cannot upload %s: %s", path.c_str(), SDL_GetError());
+            if (sdl) SDL_DestroyTexture(sdl);
+            return nullptr;
+        }
+        const bool decoded = decodePngInto(bytes.data(), bytes.size(), header.width, header.height, pixels, pitch, path);
+        SDL_UnlockTexture(sdl);
+        if (decoded) return sdl;
+        SDL_DestroyTexture(sdl);
+        return nullptr;
+    }
+    SDL_Surface* decoded = decodePictureToSurface(bytes.data(), bytes.size(), path);
+    if (!decoded) return nullptr;
+    std::vector<unsigned char>().swap(bytes);
+    SDL_Texture* sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, decoded->w,
+                                         decoded->h);
+    if (sdl) {
+        SDL_LockSurface(decoded);
+        SDL_UpdateTexture(sdl, nullptr, decoded->pixels, decoded->pitch);
+        SDL_UnlockSurface(decoded);
+    } else {
+        logWithTag(LogLevel::Error, kTag, "cannot upload %s: %s", path.c_str(), SDL_GetError());
+    }
+    SDL_FreeSurface(decoded);  // the device copy is the only one kept
+    return sdl;
+}
+
+void SdlRenderer::releaseUnusedPictures() {
+    for (auto it = _pictures.begin(); it != _pictures.end();) {
+        if (_listNumber - it->second <= kKeepPictureFrames) {
+            ++it;
+            continue;
+        }
+        // A kept frame or a waiting draw that shows it is still drawn from the file: it is decoded again then.
+        auto device = _textures.find(it->first);
+        if (device != _textures.end()) {
+            SDL_DestroyTexture(device->second);
+            _textures.erase(device);
+        }
+        it = _pictures.erase(it);
+    }
 }
 
 SDL_Texture* SdlRenderer::targetFor(Texture2D* texture) {

@@ -1,7 +1,10 @@
 #pragma once
-// Draws draw lists with SDL_Renderer (SDL_RenderGeometry): into a frame-size target texture that a window shows
-// scaled, or offscreen with the software renderer on a surface (no display needed). Pictures are uploaded on
-// first use; text lines are rasterised by SDL_ttf at font size x view scale and cached while in use.
+// Draws draw lists with SDL_Renderer (SDL_RenderGeometry): into the window (through a frame-size target texture
+// when the window shows the frame scaled), or offscreen with the software renderer on a surface (no display
+// needed). Pictures are decoded from
+// their files and uploaded when a draw first needs them, and a picture no frame list has shown for
+// kKeepPictureFrames lists is let go (decoded again should it come back); text lines are rasterised by SDL_ttf at
+// font size x view scale and cached while in use.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,6 +25,9 @@ namespace engine {
 
 class SdlRenderer : public Renderer {
 public:
+    // About a second at 60 frames per second: what the screens on show draw stays, what they left goes.
+    static constexpr uint64_t kKeepPictureFrames = 60;
+
     // window == nullptr: offscreen. nullptr (logged) when SDL cannot make the renderer.
     static std::unique_ptr<SdlRenderer> create(SDL_Window* window, const Size& frameSize);
     ~SdlRenderer() override;
@@ -43,10 +49,14 @@ public:
     void dropKeptFrame() { _kept = nullptr; }
     // Frames drawn so far.
     uint64_t framesDrawn() const { return _frameNumber; }
+    // Pictures that have a device copy now (render targets included).
+    std::size_t texturesHeld() const { return _textures.size(); }
+    bool holdsTexture(uint64_t textureId) const { return _textures.count(textureId) > 0; }
 
     void renderToTexture(Texture2D* target, const DrawList& list, const Color4B* clear) override;
     void clearTexture(Texture2D* target, const Color4B& color) override;
     bool readFrame(Image& out) override;
+    bool writeFrame(const std::string& path) override;
 
     const Size& frameSize() const { return _frameSize; }
 
@@ -100,19 +110,26 @@ private:
     void useTarget(const Target& target);
     void applyClip();
     SDL_Texture* textureFor(Texture2D* texture);
+    // A picture file as a texture of its own (nullptr, logged, when it cannot be read or decoded).
+    SDL_Texture* decodeFile(const std::string& path);
     SDL_Texture* targetFor(Texture2D* texture);
     TextRaster* rasterFor(const std::string& font, float fontSize, bool bold, int outline, const std::string& text,
                           float scale);
     SDL_Texture* scratch(int index, int width, int height);
     void evictUnused();
+    void releaseUnusedPictures();
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;  // offscreen output
-    Target _frame{};
+    Target _frame{};  // texture nullptr: the renderer's own pixels
+    bool _direct = false;
     Size _frameSize;
     Mapping _view{1, -1, 0, 0, 1};
     std::unordered_map<uint64_t, SDL_Texture*> _textures;  // by Texture2D id
+    // Device copies decoded from files (Texture2D id -> the last frame list that drew it).
+    std::unordered_map<uint64_t, uint64_t> _pictures;
+    uint64_t _listNumber = 0;  // frame lists handed over so far (drawn or kept)
     std::map<TextKey, TextRaster> _texts;
     std::vector<Target> _scratch;  // stencil mask and content passes, by nesting depth
     struct PixelRect {

@@ -15,7 +15,6 @@ std::function<void(uint64_t)>& destroyObserver() {
     return *observer;
 }
 TextureCache* g_cache = nullptr;
-bool g_decode = false;
 }  // namespace
 
 Texture2D::Texture2D() : _id(g_nextTextureId++) {}
@@ -61,9 +60,6 @@ void TextureCache::destroyInstance() {
 
 TextureCache::~TextureCache() { removeAllTextures(); }
 
-void TextureCache::setDecodeImages(bool decode) { g_decode = decode; }
-bool TextureCache::decodesImages() { return g_decode; }
-
 Texture2D* TextureCache::addImage(const std::string& path) {
     auto* files = FileUtils::getInstance();
     std::string full = files->fullPathForFilename(path);
@@ -73,18 +69,12 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     std::vector<unsigned char> bytes;
     if (!files->readFile(path, bytes)) return nullptr;  // FileUtils named the missing file
+    // Only the header is read here: loading a sheet costs no pixels until a frame draws one of its pictures.
     auto* texture = new Texture2D();
-    bool ok = false;
-    if (g_decode) {
-        auto* decoded = new Image();
-        ok = decoded->initWithImageData(bytes.data(), bytes.size(), path) && texture->initWithImage(decoded);
-        decoded->release();
-    } else {
-        ImageHeader header;
-        ok = readImageHeader(bytes.data(), bytes.size(), header) && texture->initWithSize(header.width, header.height);
-        if (!ok) logWithTag(LogLevel::Error, "image", "not a PNG or JPEG picture: %s", path.c_str());
-    }
+    ImageHeader header;
+    bool ok = readImageHeader(bytes.data(), bytes.size(), header) && texture->initWithSize(header.width, header.height);
     if (!ok) {
+        logWithTag(LogLevel::Error, "image", "not a PNG or JPEG picture: %s", path.c_str());
         texture->release();
         return nullptr;
     }

@@ -1,6 +1,8 @@
 #pragma once
-// Pictures known to the renderers. With decoding on (windowed and offscreen backends) a texture holds the
-// decoded pixels until a renderer takes them; headless, only the size read from the file's header.
+// Pictures known to the renderers. A texture made from a file knows only the size read from the file's header;
+// a renderer that draws pixels decodes the file when a frame first shows it, keeps only its own device copy and
+// lets that go again once no frame has shown it for a while. A texture made from a decoded image holds it until
+// a renderer takes it.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,7 +28,7 @@ public:
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return Size(float(_width), float(_height)); }
-    // Full path of the file it came from ("" for generated textures).
+    // Full path of the file it came from ("" for generated textures): a renderer decodes it from there.
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& path) { _path = path; }
     // Unique for the whole run, never reused: renderers key their own copies by it.
@@ -51,10 +53,6 @@ class TextureCache {
 public:
     static TextureCache* getInstance();
     static void destroyInstance();
-
-    // Backends that draw pixels turn decoding on; headless reads only headers. Both give the same sizes.
-    static void setDecodeImages(bool decode);
-    static bool decodesImages();
 
     // The shared texture for a picture file (resolved through the search paths, cached by full path);
     // nullptr and one log line naming the file when it is missing or not a PNG / JPEG picture.

@@ -319,6 +319,18 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
+TaskMark Node::markTasks() {
+    return {scheduler()->nextSequence(), actions()->nextSequence()};
+}
+
+void Node::stopTasksSince(const TaskMark& mark, bool recursive) {
+    scheduler()->unscheduleArmedSince(this, mark.timers);
+    actions()->removeActionsAddedSince(this, mark.actions);
+    if (!recursive) return;
+    Vector<Node*> children(_children);
+    for (Node* child : children) child->stopTasksSince(mark, true);
+}
+
 void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
 
 void Node::stopAction(Action* action) {

@@ -24,6 +24,13 @@ class DrawList;
 class Node;
 
 using SEL_SCHEDULE = void (Ref::*)(float);
+
+// A point in the arming order of timers and actions (Node::markTasks): what was armed after it can be stopped
+// without touching what was armed before.
+struct TaskMark {
+    uint64_t timers = 0;
+    uint64_t actions = 0;
+};
 template <class T>
 SEL_SCHEDULE schedule_selector(void (T::*selector)(float)) {
     return static_cast<SEL_SCHEDULE>(selector);
@@ -170,6 +177,12 @@ public:
     void stopAllActionsByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;
+
+    // --- both ---
+    static TaskMark markTasks();
+    // Stops the timers (not the per-frame update) and the actions of this node, and with `recursive` of its
+    // whole subtree, that were armed or run after `mark`.
+    void stopTasksSince(const TaskMark& mark, bool recursive = true);
 
     // Public for createAndInit; use create() (objects are reference counted).
     Node();

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "engine/render/Image.h"
+#include "lexavine/DbPassphrase.h"
+#include "sqldb/Database.h"
 #include "tests/support/ProgramSpawn.h"
 
 namespace fs = std::filesystem;
@@ -66,13 +68,16 @@ std::string resources() {
     return dir ? dir : "";
 }
 
-// Runs the program with the arguments; stdout and stderr go to files in `scratch`.
-Outcome runProgram(const Scratch& scratch, const std::vector<std::string>& args) {
-    std::vector<std::string> all{LEXAVINE_PROGRAM};
+// Runs the program with the arguments, after `prefix` (a command that runs it) and with `env` set; stdout and
+// stderr go to files in `scratch`.
+Outcome runProgram(const Scratch& scratch, const std::vector<std::string>& args,
+                   const std::vector<std::string>& env = {}, const std::vector<std::string>& prefix = {}) {
+    std::vector<std::string> all = prefix;
+    all.push_back(LEXAVINE_PROGRAM);
     all.insert(all.end(), args.begin(), args.end());
     const std::string outPath = scratch / "stdout.txt", errPath = scratch / "stderr.txt";
     Outcome run;
-    const pid_t pid = programspawn::start(all, outPath, errPath);
+    const pid_t pid = programspawn::start(all, outPath, errPath, env);
     if (pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
@@ -185,6 +190,126 @@ TEST(ProgramStart, HelpListsEveryOptionOnALineOfItsOwn) {
     }
 }
 
+// --- damaged resources ---
+
+// A copy of the resources tree made of links to its files, so that a test can put a damaged file in place of one
+// of them and the copy stays small.
+std::string linkedResources(const Scratch& scratch) {
+    const fs::path from = fs::path(resources()).lexically_normal(), to = scratch.path / "resources";
+    fs::create_directory(to);
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+        const fs::path target = to / fs::relative(entry.path(), from);
+        if (entry.is_directory())
+            fs::create_directory(target);
+        else
+            fs::create_symlink(entry.path(), target);
+    }
+    return to.string();
+}
+
+void replaceFile(const std::string& path, const std::string& bytes) {
+    fs::remove(path);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Bytes that look like nothing in particular, the same in every run.
+std::string noise(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+    return bytes;
+}
+
+// Opens a copy of the template with the build's key and runs `sql` on it.
+void changeTemplate(const std::string& path, const char* sql) {
+    sqldb::Connection db;
+    ASSERT_TRUE(db.open(path, SQLITE_OPEN_READWRITE, lexavine::kDbPassphrase, lexavine::kDbPassphraseLength));
+    std::string error;
+    ASSERT_TRUE(db.exec(sql, &error)) << error;
+}
+
+struct Damage {
+    const char* name;
+    const char* frame;  // the layout class in use
+    const char* file;   // in the resources tree
+    enum Kind { CutTo, CutToHalf, Noise, Remove, CopyOf, Change } kind;
+    std::size_t bytes;      // CutTo, Noise
+    const char* detail;     // CopyOf: the file put in its place; Change: the statement run on the template
+    const char* message;    // a fragment of the one stderr line (which names the file too)
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+void apply(const Damage& d, const std::string& root) {
+    const std::string path = root + "/" + d.file, original = readAll(resources() + "/" + d.file);
+    switch (d.kind) {
+        case Damage::CutTo: replaceFile(path, original.substr(0, d.bytes)); break;
+        case Damage::CutToHalf: replaceFile(path, original.substr(0, original.size() / 2)); break;
+        case Damage::Noise: replaceFile(path, noise(d.bytes)); break;
+        case Damage::Remove: fs::remove(path); break;
+        case Damage::CopyOf: replaceFile(path, readAll(resources() + "/" + d.detail)); break;
+        case Damage::Change:
+            replaceFile(path, original);
+            changeTemplate(path, d.detail);
+            break;
+    }
+}
+
+class DamagedResources : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedResources, StopTheStartWithOneLineNamingTheFile) {
+    const Damage& d = GetParam();
+    Scratch scratch;
+    const std::string root = linkedResources(scratch), writable = scratch / "player";
+    apply(d, root);
+    if (HasFatalFailure()) return;
+    Outcome run = runProgram(scratch, {"--offscreen", "--frames", "20", "--frame", d.frame, "--resources", root,
+                                       "--writable", writable});
+    EXPECT_EQ(run.status, 2);
+    std::vector<std::string> errors = lines(run.err);
+    ASSERT_EQ(errors.size(), 1u) << run.err;
+    EXPECT_EQ(errors[0].rfind("lexavine: ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(root + "/" + d.file), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(d.message), std::string::npos) << errors[0];
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_FALSE(fs::exists(writable)) << "the player's folder was made";
+}
+
+const char kKeyFault[] = "cannot be read with this build's key";
+
+const Damage kDamages[] = {
+    {"TemplateCutToHalf", "1080x1920", "CDB.db", Damage::CutToHalf, 0, "", kKeyFault},
+    {"TemplateCutTo100Bytes", "1080x1920", "CDB.db", Damage::CutTo, 100, "", kKeyFault},
+    {"TemplateCutToOnePage", "1080x1920", "CDB.db", Damage::CutTo, 4096, "", kKeyFault},
+    {"TemplateOfNoise", "1080x1920", "CDB.db", Damage::Noise, 65536, "", kKeyFault},
+    {"TemplateOfAnotherKey", "1080x1920", "CDB.db", Damage::Change, 0,
+     "PRAGMA rekey = 'ANOTHERKEY0123456789!#%&*+ANOTHERKEY01234'", kKeyFault},
+    {"TemplateWithoutAPuzzleTable", "1080x1920", "CDB.db", Damage::Change, 0, "DROP TABLE WordData",
+     "lacks the table WordData"},
+    {"PlistCutToHalf", "1080x1920", "msd/Spritesheet-1.plist", Damage::CutToHalf, 0, "", "cannot be read: XML"},
+    {"PlistOfNoise", "1080x2340", "ssd/Spritesheet-4.plist", Damage::Noise, 300, "", "cannot be read"},
+    {"PlistMissing", "1200x1920", "sd/Spritesheet-3.plist", Damage::Remove, 0, "", "is missing"},
+    {"PictureCutToHalf", "1080x1920", "msd/Spritesheet-0.png", Damage::CutToHalf, 0, "", "cut short"},
+    {"PictureCutInItsHeader", "1536x2048", "hd/Spritesheet-9.png", Damage::CutTo, 20, "", "no PNG header"},
+    {"PictureOfNoise", "1080x1920", "msd/Spritesheet-1.png", Damage::Noise, 5000, "", "not a PNG picture"},
+    {"PictureOfAnotherSize", "1080x1920", "msd/Spritesheet-1.png", Damage::CopyOf, 0, "common/Hearts25.png",
+     "is 1000x300, but the sprite sheet"},
+    {"PictureMissing", "1080x1920", "msd/Spritesheet-1.png", Damage::Remove, 0, "", "is missing"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedResources, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only the sheets of the layout class in use are read: a damaged sheet of another class leaves the game alone.
+TEST(ProgramStart, ADamagedSheetOfAnotherLayoutClassDoesNotStopIt) {
+    Scratch scratch;
+    const std::string root = linkedResources(scratch);
+    replaceFile(root + "/hd/Spritesheet-0.png", noise(100));
+    Outcome run = runProgram(scratch, {"--offscreen", "--frames", "20", "--frame", "1080x1920", "--resources", root,
+                                       "--writable", scratch / "player"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const std::string& line : lines(run.err)) EXPECT_NE(line.rfind("lexavine: ", 0), 0u) << line;
+}
+
 // --- captures ---
 
 struct ScriptCase {
@@ -290,6 +415,24 @@ TEST(ProgramCaptures, AScriptCaptureThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(run.err.find("the capture"), std::string::npos) << run.err;
 }
 
+// --- sound ---
+
+// A window whose audio device does not open: the library's own complaints stay off stderr, our one line says it.
+TEST(ProgramSound, AMissingAudioDeviceIsOneLineOfOurOwn) {
+    Scratch scratch;
+    Outcome run = runProgram(scratch,
+                             {"--frames", "5", "--frame", "480x854", "--resources", resources(), "--writable",
+                              scratch / "player"},
+                             {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=alsa", "AUDIODEV=lexavine-no-such-device"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    int ours = 0;
+    for (const std::string& line : lines(run.err)) {
+        EXPECT_EQ(line.rfind("ALSA lib", 0), std::string::npos) << line;
+        ours += line.find("no audio device") != std::string::npos;
+    }
+    EXPECT_EQ(ours, 1) << run.err;
+}
+
 // --- a player's file that cannot be opened ---
 
 // Bytes that are no database: the run goes on without the store, the one log line is repeated at the end where
@@ -314,6 +457,92 @@ TEST(ProgramPlayerFile, AnUnreadableFileEndsTheRunWithOneClearLine) {
     for (const std::string& line : errors) mentions += line.find("CDB.db") != std::string::npos;
     EXPECT_EQ(mentions, 2) << "the log line during the run and the program's own at its end";
     EXPECT_EQ(readAll(db), noise);
+}
+
+// The program run as a user whom permission bits bind: the test's own, or nobody when the test runs as root.
+struct Unprivileged {
+    std::vector<std::string> prefix;
+    uid_t uid = geteuid();
+    gid_t gid = getegid();
+    Unprivileged() {
+        if (geteuid() != 0) return;
+        uid = gid = 65534;
+        prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    }
+    // Gives the folder to that user, and lets it through the folders above it up to `top`.
+    void own(const fs::path& folder, const fs::path& top) const {
+        ASSERT_EQ(::chown(folder.c_str(), uid, gid), 0) << std::strerror(errno);
+        for (fs::path p = folder; p != top.parent_path() && !p.empty(); p = p.parent_path())
+            fs::permissions(p, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+    }
+};
+
+// A player's file the user may read but not write (another user's, mode 0444, in the user's own folder): the
+// program stops before the game with one line, and the folder stays as it was.
+TEST(ProgramPlayerFile, AFileThatCannotBeWrittenStopsTheStart) {
+    Scratch scratch;
+    const Unprivileged user;
+    const fs::path player = scratch.path / "player";
+    fs::create_directory(player);
+    user.own(player, scratch.path);
+    if (HasFatalFailure()) return;
+    const std::string db = (player / "CDB.db").string(), bytes = noise(8192);
+    std::ofstream(db, std::ios::binary) << bytes;
+    fs::permissions(db, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Outcome run = runProgram(scratch, {"--offscreen", "--frames", "20", "--resources", resources(), "--writable",
+                                       player.string() + "/"},
+                             {}, user.prefix);
+    EXPECT_EQ(run.status, 2) << run.err;
+    const std::vector<std::string> errors = lines(run.err);
+    ASSERT_EQ(errors.size(), 1u) << run.err;
+    EXPECT_EQ(errors[0], "lexavine: the player's file " + db +
+                             " cannot be opened for writing: Permission denied (allow it, or choose another folder "
+                             "with --writable DIR)");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(player)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"CDB.db"});
+    EXPECT_EQ(readAll(db), bytes);
+}
+
+// Another program holds the player's file for writing the whole run: every write the game tries is refused. The
+// same play on a free copy of the file stores the word it finds; on the held one the word is found all the same
+// but never said to be stored, the refusal is said once on the log and once more at the end, and the run fails.
+TEST(ProgramPlayerFile, AWriteTheFileRefusesIsSaidOnceAndFailsTheRun) {
+    Scratch scratch;
+    const std::string free = scratch / "free", held = scratch / "held", db = held + "/CDB.db";
+    ASSERT_EQ(runProgram(scratch, {"--offscreen", "--frames", "20", "--resources", resources(), "--writable", free})
+                  .status,
+              0);
+    fs::copy(free, held);
+    // The consent notice's OK, Play, then a swipe through C, A and T on the first puzzle's circle.
+    std::ofstream(scratch / "play.txt") << "wait 3\ntap 317 450\nwait 1\ntap 320 487\nwait 3\n"
+                                           "swipe 214 238 424 238 320 422\nwait 2\nquit\n";
+    auto play = [&](const std::string& player) {
+        return runProgram(scratch, {"--offscreen", "--frame", "480x854", "--frames", "2000", "--resources",
+                                    resources(), "--writable", player, "--input-script", scratch / "play.txt"});
+    };
+    Outcome stored = play(free);
+    EXPECT_EQ(stored.status, 0) << stored.err;
+    EXPECT_NE(stored.err.find("saved word CAT of puzzle 1"), std::string::npos) << stored.err;
+
+    sqldb::Connection holder;
+    ASSERT_TRUE(holder.open(db, SQLITE_OPEN_READWRITE, lexavine::kDbPassphrase, lexavine::kDbPassphraseLength));
+    ASSERT_TRUE(holder.exec("BEGIN IMMEDIATE"));
+    Outcome run = play(held);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<std::string> errors = lines(run.err);
+    ASSERT_FALSE(errors.empty());
+    const std::string problem = "the player's file " + db + " refused a write (database is locked); the game goes "
+                                "on, and what it could not store is lost when it ends";
+    EXPECT_EQ(errors.back(), "lexavine: " + problem);
+    int logged = 0;
+    for (const std::string& line : errors) {
+        logged += line.find(problem) != std::string::npos && line.rfind("E/", 0) == 0;
+        EXPECT_EQ(line.find("saved "), std::string::npos) << line;
+        EXPECT_EQ(line.find("stored "), std::string::npos) << line;
+    }
+    EXPECT_EQ(logged, 1) << run.err;
+    EXPECT_TRUE(holder.exec("ROLLBACK"));
 }
 
 TEST(ProgramPlayerFile, AHealthyFirstStartEndsWell) {

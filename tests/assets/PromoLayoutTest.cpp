@@ -12,6 +12,8 @@ struct Canvas {
   int w, h;
 };
 
+void PrintTo(const Canvas& c, std::ostream* out) { *out << c.w << "x" << c.h; }
+
 class PromoLayout : public ::testing::TestWithParam<Canvas> {};
 
 TEST_P(PromoLayout, TheButtonCoversNoTileAndAllStayInside) {

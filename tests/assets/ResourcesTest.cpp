@@ -2,6 +2,7 @@
 // frames have the sizes the layouts depend on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -125,9 +126,14 @@ TEST_P(ClassResources, SheetsFollowThePackingRules) {
     EXPECT_EQ(tex.w, sheet.w);
     EXPECT_EQ(tex.h, sheet.h);
     for (int side : {sheet.w, sheet.h}) {
-      EXPECT_TRUE(side > 0 && side <= 4096 && (side & (side - 1)) == 0) << side << " in sheet " << i;
+      EXPECT_TRUE(side > 0 && side <= 4096) << side << " in sheet " << i;
     }
     EXPECT_FALSE(sheet.frames.empty()) << "sheet " << i;
+    // Trimmed: the texture ends with the frames' extruded borders, it holds no empty band on the right or below.
+    int right = 0, bottom = 0;
+    for (const FrameRect& f : sheet.frames) right = std::max(right, f.x + f.w + 1), bottom = std::max(bottom, f.y + f.h + 1);
+    EXPECT_EQ(sheet.w, right) << "sheet " << i;
+    EXPECT_EQ(sheet.h, bottom) << "sheet " << i;
     for (size_t a = 0; a < sheet.frames.size(); ++a) {
       const FrameRect& f = sheet.frames[a];
       EXPECT_TRUE(names.insert(f.name).second) << f.name << " repeats in " << GetParam().folder;

@@ -196,4 +196,38 @@ void GameTest::setConnection(bool online) {
                                                                 : NetworkInfo::ConnectionNone);
 }
 
+namespace {
+// Keying succeeds whatever the key; reading the schema shows whether it unlocks the file.
+void openPlayerFile(sqldb::Connection& db, const std::string& path) {
+    std::string error;
+    ASSERT_TRUE(db.open(path, SQLITE_OPEN_READWRITE, content::kTestPassphrase, content::kTestPassphraseLength, &error))
+        << error;
+    if (!db.exec("SELECT count(*) FROM sqlite_master", &error)) {
+        db.close();
+        FAIL() << "the test key does not unlock " << path << ": " << error;
+    }
+}
+}  // namespace
+
+void GameTest::execOnPlayerFile(const std::string& sql, const std::vector<sqldb::Value>& values) {
+    sqldb::Connection db;
+    openPlayerFile(db, writableDir() + "CDB.db");
+    if (!db.isOpen()) return;
+    sqldb::Statement statement = db.prepare(sql, values);
+    ASSERT_TRUE(statement.ok()) << db.errorMessage();
+    EXPECT_TRUE(statement.run()) << db.errorMessage();
+}
+
+std::string GameTest::playerFileRows(const std::string& sql) {
+    sqldb::Connection db;
+    openPlayerFile(db, writableDir() + "CDB.db");
+    std::string text;
+    if (!db.isOpen()) return text;
+    sqldb::Statement rows = db.prepare(sql);
+    EXPECT_TRUE(rows.ok()) << db.errorMessage();
+    while (rows.ok() && rows.step() == SQLITE_ROW)
+        for (int c = 0; c < rows.columnCount(); ++c) text += rows.text(c) + (c + 1 < rows.columnCount() ? "," : ";");
+    return text;
+}
+
 }  // namespace gametest

@@ -13,6 +13,7 @@
 #include "core/EventManager.h"
 #include "core/GameApplication.h"
 #include "engine/testing/Driver.h"
+#include "sqldb/Database.h"
 
 class BaseView;
 
@@ -40,6 +41,12 @@ protected:
     // Stores a login type as if an earlier run had chosen it (the store must be open).
     void storeLoginType(_enumClientLoginType type);
     void setConnection(bool online);
+
+    // A statement on the player's file through a connection of the test's own, keyed with the test passphrase
+    // (an open the key does not unlock fails the test), as an earlier run or the content tool would leave it.
+    void execOnPlayerFile(const std::string& sql, const std::vector<sqldb::Value>& values = {});
+    // The rows of a query on the player's file, read the same way: columns joined by ",", each row ended by ";".
+    std::string playerFileRows(const std::string& sql);
 
     std::string writableDir() const { return _dir + "/writable/"; }
     std::string resourceDir() const { return _dir + "/res/"; }

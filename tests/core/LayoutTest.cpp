@@ -8,6 +8,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
 #include "tests/core/GameTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ struct LayoutCase {
     const char* folder;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
+
 class LayoutTest : public gametest::GameTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(LayoutTest, AspectChoosesClassDesignSizeAndSearchPaths) {
@@ -41,6 +44,8 @@ TEST_P(LayoutTest, AspectChoosesClassDesignSizeAndSearchPaths) {
     EXPECT_EQ(design.height, c.designHeight);
     std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
     EXPECT_EQ(paths, (std::vector<std::string>{"common", "backgrounds", "badges", c.folder}));
+    // The desktop program checks the sheets of the class this names before the game starts.
+    EXPECT_STREQ(LayoutClassForFrame(engine::Size(c.width, c.height)).folder, c.folder);
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("AppLogo.png"), nullptr);
     EXPECT_TRUE(GlobalSettingManager::getInstance()->IsAndroid());
 }
@@ -55,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{1080, 1920, LayoutClass::Mid, 640, 1136, "msd"},   // 0.5625
                       LayoutCase{560, 1000, LayoutClass::Mid, 640, 1136, "msd"},    // exactly 0.56
                       LayoutCase{1080, 2340, LayoutClass::SSD, 1125, 2436, "ssd"},  // 0.4615
-                      LayoutCase{1080, 2400, LayoutClass::SSD, 1125, 2436, "ssd"})); // 0.45, below the SSD bound
+                      LayoutCase{1080, 2400, LayoutClass::SSD, 1125, 2436, "ssd"}), // 0.45, below the SSD bound
+    paramnames::Printed());
 
 TEST(CalculateRoundValue, RoundsToTwoDecimals) {
     EXPECT_FLOAT_EQ(CalculateRoundValue(0.596f), 0.60f);

@@ -32,6 +32,13 @@ protected:
         if (popup) static_cast<PopupViewBase*>(view)->setPopupType(type);
         views->RegisterView(type, view);
     }
+    // The level screen shown, with two popups registered: settings, then daily (which draws above it).
+    void showLevelWithTwoPopups() {
+        addView(VIEW_LEVEL, "level");
+        addView(POPUP_SETTINGS, "settings", true);
+        addView(POPUP_DAILY_REWARD, "daily", true);
+        views->switchView(VIEW_LEVEL);
+    }
     MessagePopupView* message() {
         return static_cast<MessagePopupView*>(GlobalSettingManager::getInstance()->GetCustomMessagePopup());
     }
@@ -79,27 +86,87 @@ TEST_F(NavigationTest, MissingTypesReportFalseAndChangeNothing) {
     EXPECT_EQ(views->GetCurrentViewType(), VIEW_LEVEL);
 }
 
-TEST_F(NavigationTest, PopupsTellTheScreenAndOnlyTheCurrentOneIsCleared) {
+// One popup is current: the one it covers is put aside and becomes current again when the newer one closes, so
+// Back closes the newer one first and then the covered one. Under a popup that draws above it the covered one
+// stays on screen; over one that draws below it, it is hidden meanwhile.
+TEST_F(NavigationTest, APopupOpenedOverAnotherPutsItAsideUntilItCloses) {
     addView(VIEW_LEVEL, "level");
-    addView(POPUP_SETTINGS, "settings", true);
+    addView(POPUP_SETTINGS, "settings", true);  // draws below the daily popup (added first)
     addView(POPUP_DAILY_REWARD, "daily", true);
     views->switchView(VIEW_LEVEL);
+    struct Case {
+        _viewtypes first, second;
+        bool firstShownMeanwhile;
+        std::vector<std::string> opening, firstBack;
+    };
+    const Case cases[] = {
+        {POPUP_SETTINGS, POPUP_DAILY_REWARD, true,
+         {"level.PreparePopupOpen", "settings.Initialize", "level.PreparePopupOpen", "daily.Initialize"},
+         {"level.PreparePopupClose", "daily.Cleanup"}},
+        {POPUP_DAILY_REWARD, POPUP_SETTINGS, false,
+         {"level.PreparePopupOpen", "daily.Initialize", "daily.Cleanup", "level.PreparePopupOpen",
+          "settings.Initialize"},
+         {"level.PreparePopupClose", "settings.Cleanup", "level.PreparePopupOpen", "daily.Initialize"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        journal.entries.clear();
+        EXPECT_TRUE(views->showPopupView(c.first));
+        EXPECT_TRUE(views->showPopupView(c.second));
+        EXPECT_EQ(views->GetCurrentPopup(), views->GetView(c.second));
+        EXPECT_EQ(views->GetView(c.first)->isVisible(), c.firstShownMeanwhile);
+        EXPECT_EQ(views->GetPopupsBeneath(), (std::vector<BaseView*>{views->GetView(c.first)}));
+        EXPECT_EQ(journal.entries, c.opening);
+        journal.entries.clear();
+        driver().back();
+        EXPECT_EQ(views->GetCurrentPopup(), views->GetView(c.first));
+        EXPECT_TRUE(views->GetView(c.first)->isVisible());
+        EXPECT_FALSE(views->GetView(c.second)->isVisible());
+        EXPECT_EQ(journal.entries, c.firstBack);
+        driver().back();
+        EXPECT_EQ(views->GetCurrentPopup(), nullptr);
+        EXPECT_TRUE(views->GetPopupsBeneath().empty());
+        EXPECT_FALSE(views->GetView(c.first)->isVisible());
+        EXPECT_EQ(views->GetCurrentViewType(), VIEW_LEVEL);
+    }
+}
+
+TEST_F(NavigationTest, ClosingAPopupPutAsideOnlyTakesItOut) {
+    showLevelWithTwoPopups();
+    views->showPopupView(POPUP_SETTINGS);
+    views->showPopupView(POPUP_DAILY_REWARD);
     journal.entries.clear();
-    EXPECT_TRUE(views->showPopupView(POPUP_SETTINGS));
-    EXPECT_TRUE(views->showPopupView(POPUP_DAILY_REWARD));  // replaces the current popup without closing it
-    EXPECT_EQ(views->GetCurrentPopup(), views->GetView(POPUP_DAILY_REWARD));
-    EXPECT_TRUE(views->GetView(POPUP_SETTINGS)->isVisible());
-    // Closing the popup beneath hides it but the daily popup stays current, so Back closes that one.
     EXPECT_TRUE(views->closePopupView(POPUP_SETTINGS));
+    EXPECT_FALSE(views->GetView(POPUP_SETTINGS)->isVisible());
     EXPECT_EQ(views->GetCurrentPopup(), views->GetView(POPUP_DAILY_REWARD));
-    EXPECT_EQ(journal.entries,
-              (std::vector<std::string>{"level.PreparePopupOpen", "settings.Initialize", "level.PreparePopupOpen",
-                                        "daily.Initialize", "level.PreparePopupClose", "settings.Cleanup"}));
-    journal.entries.clear();
+    EXPECT_TRUE(views->GetPopupsBeneath().empty());
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"level.PreparePopupClose", "settings.Cleanup"}));
+    // Opening the covered popup again brings it to the top instead of stacking it twice.
+    views->showPopupView(POPUP_SETTINGS);
+    views->showPopupView(POPUP_DAILY_REWARD);
+    views->showPopupView(POPUP_SETTINGS);
+    EXPECT_EQ(views->GetPopupsBeneath(), (std::vector<BaseView*>{views->GetView(POPUP_DAILY_REWARD)}));
+    driver().back();
     driver().back();
     EXPECT_EQ(views->GetCurrentPopup(), nullptr);
-    EXPECT_EQ(journal.entries, (std::vector<std::string>{"level.PreparePopupClose", "daily.Cleanup"}));
-    EXPECT_EQ(views->GetCurrentViewType(), VIEW_LEVEL);
+    EXPECT_FALSE(views->GetView(POPUP_SETTINGS)->isVisible());
+    EXPECT_FALSE(views->GetView(POPUP_DAILY_REWARD)->isVisible());
+}
+
+// The wait popup covers without hiding and is never hidden by what opens beneath it: it closes itself.
+TEST_F(NavigationTest, TheWaitPopupCoversWithoutHidingAndClosesItself) {
+    showLevelWithTwoPopups();
+    views->showPopupView(POPUP_SETTINGS);
+    EXPECT_TRUE(views->showWaitPopupView(POPUP_WAIT));
+    EXPECT_TRUE(views->GetView(POPUP_SETTINGS)->isVisible());
+    EXPECT_TRUE(views->showPopupView(POPUP_DAILY_REWARD));
+    EXPECT_TRUE(views->GetView(POPUP_WAIT)->isVisible());
+    EXPECT_TRUE(views->closePopupView(POPUP_WAIT));
+    EXPECT_FALSE(views->GetView(POPUP_WAIT)->isVisible());
+    EXPECT_EQ(views->GetCurrentPopup(), views->GetView(POPUP_DAILY_REWARD));
+    driver().back();
+    EXPECT_EQ(views->GetCurrentPopup(), views->GetView(POPUP_SETTINGS));
+    EXPECT_TRUE(views->GetView(POPUP_SETTINGS)->isVisible());
 }
 
 TEST_F(NavigationTest, TheWaitPopupOpensWithoutTellingTheScreen) {

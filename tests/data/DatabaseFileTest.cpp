@@ -1,10 +1,12 @@
 // The database file, its connection and the read and write conventions.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -162,6 +164,49 @@ TEST_F(DatabaseFileTest, AKeyTheLibraryRefusesOpensNothing) {
     EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "500");
 }
 
+// The key of the player's file is derived from the passphrase once per run: the staging copy of the first start
+// and the file renamed from it share the template's salt, so the second opening reuses it.
+TEST_F(DatabaseFileTest, AStartDerivesTheFileKeyOnce) {
+    startStore();
+    EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "500");
+    EXPECT_EQ(helper()->KeyDerivations(), 1);
+    restartStore();
+    _UserDetails d;
+    ASSERT_TRUE(store()->getUserDetails(d));
+    EXPECT_EQ(d.Coins, 500);
+    EXPECT_EQ(helper()->KeyDerivations(), 1);
+}
+
+// The key derivation done here must be the library's: should the library's defaults ever differ from it (simulated
+// by changing them for this process), the derived key does not read the file, and the file opens with the
+// passphrase as the library derives it, with nothing of it lost.
+void setLibraryKdfIterations(int iterations) {
+    sqldb::Connection settings;
+    ASSERT_TRUE(settings.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr, 0));
+    ASSERT_TRUE(settings.exec("PRAGMA cipher_default_kdf_iter = " + std::to_string(iterations)));
+}
+
+TEST_F(DatabaseFileTest, AKeyDerivedOtherwiseThanByTheLibraryGivesWayToThePassphrase) {
+    setLibraryKdfIterations(4000);
+    struct Restore {
+        ~Restore() { setLibraryKdfIterations(64000); }
+    } restore;
+    {
+        sqldb::Connection other;
+        ASSERT_TRUE(other.open(dbPath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, content::kTestPassphrase,
+                               content::kTestPassphraseLength));
+        ASSERT_TRUE(other.exec("CREATE TABLE Kept (Value TEXT)"));
+        ASSERT_TRUE(other.exec("INSERT INTO Kept VALUES ('still here')"));
+    }
+    std::string reason;
+    EXPECT_EQ(helper()->CheckLocalDB(reason), LocalDBHelper::FileState::Readable) << reason;
+    sqlite3* connection = nullptr;
+    ASSERT_TRUE(helper()->GetDBConnection(connection));
+    sqldb::Statement read(connection, "SELECT Value FROM Kept");
+    ASSERT_EQ(read.step(), SQLITE_ROW);
+    EXPECT_EQ(read.text(0), "still here");
+}
+
 TEST_F(DatabaseFileTest, DeleteWithoutAPathFails) { EXPECT_FALSE(helper()->DeleteLocalDB()); }
 
 TEST_F(DatabaseFileTest, FoundRuleAgainstCompletedRule) {
@@ -200,6 +245,50 @@ TEST_F(DatabaseFileTest, FailedWritesLogNothing) {
     engine::Log::Capture log;
     EXPECT_FALSE(helper()->UpdateDBData({{"UPDATE NoSuchTable SET A=?", {1}}}));
     EXPECT_EQ(log.entries().size(), 0u);
+}
+
+// The file itself refusing writes (here another connection holds it for writing) is said once, at error level,
+// with the file named, however many writes it refuses; statement faults and writes that change no row are not the
+// file's refusal and stay silent.
+TEST_F(DatabaseFileTest, AWriteTheFileRefusesIsLoggedOnceWithTheFile) {
+    startStore();
+    EXPECT_FALSE(helper()->UpdateDBData({{"UPDATE NoSuchTable SET A=?", {1}}}));
+    EXPECT_FALSE(helper()->UpdateDBData({{"UPDATE UserData SET Coins=? WHERE Guid='nobody'", {1}, true}}));
+    EXPECT_FALSE(store()->IsWriteRefused());
+
+    storetest::RawDb holder(dbPath());
+    ASSERT_TRUE(holder.exec("BEGIN IMMEDIATE"));
+    engine::Log::Capture log;
+    EXPECT_FALSE(helper()->UpdateDBData({{"UPDATE UserData SET Coins=?", {11}}}));
+    EXPECT_FALSE(helper()->BeginTransaction());
+    EXPECT_FALSE(store()->setUserCoins(12));
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Error);
+    EXPECT_NE(log.entries()[0].text.find(dbPath() + " refused a write (database is locked)"), std::string::npos)
+        << log.entries()[0].text;
+    EXPECT_TRUE(store()->IsWriteRefused());
+    EXPECT_EQ(store()->GetWriteProblem(), log.entries()[0].text);
+    ASSERT_TRUE(holder.exec("ROLLBACK"));
+    EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "500");
+}
+
+// A first start on a full disk (here a file size limit far below the template's) cannot write the player's file:
+// the start fails, no file is left, and the run knows its writes were refused.
+TEST_F(DatabaseFileTest, AFirstStartThatCannotWriteTheFileIsARefusedWrite) {
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 16384;
+    void (*signalBefore)(int) = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool started = store()->Initialize();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalBefore);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(std::filesystem::exists(dbPath()));
+    EXPECT_TRUE(store()->IsWriteRefused());
+    EXPECT_NE(store()->GetWriteProblem().find(dbPath() + " refused a write"), std::string::npos)
+        << store()->GetWriteProblem();
 }
 
 TEST_F(DatabaseFileTest, QuotesAndOtherTextsTravelAsBoundValues) {

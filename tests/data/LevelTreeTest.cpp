@@ -174,6 +174,29 @@ TEST_F(LevelTreeTest, RestoredProgressMovesThePositionBehindIt) {
     EXPECT_EQ(position(), "3,5,24");
 }
 
+// A record of a childlevel the content lacks stored nothing; the list stops there and the position stays, as it
+// does when the position behind the last record lies outside the level tree.
+TEST_F(LevelTreeTest, RestoreOfAChildlevelWithoutARowFailsAndLeavesThePosition) {
+    ASSERT_TRUE(store()->setCurrentSublevel(2, 6));
+    const std::string last = raw().value("SELECT max(Childlevelid) FROM Childlevel");
+    _SublevelDBData known;
+    known.childlevelId = 9;
+    known.pointsWon = 30;
+    known.started = 1;
+    for (int unknown : {99999, -1, std::stoi(last)}) {
+        SCOPED_TRACE(unknown);
+        _SublevelDBData missing = known;
+        missing.childlevelId = unknown;
+        missing.completed = 1;  // at the last childlevel: the position behind it is outside the tree
+        std::vector<_SublevelDBData> records{missing, known};
+        if (unknown == std::stoi(last)) records = {known, missing};
+        EXPECT_FALSE(store()->setLevelSublevelDetails(records));
+        EXPECT_EQ(position(), "1,2,6");
+    }
+    EXPECT_EQ(raw().value("SELECT PointsWon FROM Childlevel WHERE Childlevelid=9"), "30")
+        << "the known record before the last one was written (the caller stores a restore all or nothing)";
+}
+
 TEST_F(LevelTreeTest, EmptyRestoreLeavesThePosition) {
     ASSERT_TRUE(store()->setCurrentSublevel(2, 6));
     std::vector<_SublevelDBData> none;

@@ -153,6 +153,8 @@ struct BoardSize {
     bool allowed;
 };
 
+void PrintTo(const BoardSize& b, std::ostream* out) { *out << b.rows << "x" << b.columns; }
+
 class BoardSizeTest : public PuzzleDataTest, public ::testing::WithParamInterface<BoardSize> {};
 
 TEST_P(BoardSizeTest, OutsideOneToTwelveIsAFailedRead) {

@@ -116,6 +116,37 @@ TEST_F(SchedulesQuestsTest, SixteenInitialQuests) {
     EXPECT_FALSE(store()->addInitQuests(""));  // the ids are taken
 }
 
+// Operations of many statements reach the disk as one commit (one flush, not sixteen), with the outcome of the
+// statements run one by one: a failure stops the run and what ran before it stays.
+int commits = 0;
+int countCommit(void*) {
+    ++commits;
+    return 0;
+}
+
+TEST_F(SchedulesQuestsTest, ManyStatementOperationsCommitOnce) {
+    sqlite3* connection = nullptr;
+    ASSERT_TRUE(LocalDBHelper::getInstance()->GetDBConnection(connection));
+    sqlite3_commit_hook(connection, countCommit, nullptr);
+    commits = 0;
+    ASSERT_TRUE(store()->addInitQuests("5-3-2024"));
+    EXPECT_EQ(commits, 1);
+    std::map<int, int> progress{{1, 2}, {5, 7}, {16, 3}};
+    ASSERT_TRUE(store()->updateQuestProgess(progress));
+    EXPECT_EQ(commits, 2);
+    ASSERT_TRUE(store()->resetDailyPuzzleData());
+    EXPECT_EQ(commits, 3);
+
+    // Quest 3 taken by another row halfway: quests 1 and 2 stay, nothing after them is written.
+    raw().exec("DELETE FROM Quest");
+    raw().exec("INSERT INTO Quest (Id,questtype,actiontype,target,progress,date,lastdate,iteration) "
+               "VALUES (3,9,9,9,0,'','',1)");
+    EXPECT_FALSE(store()->addInitQuests("6-3-2024"));
+    EXPECT_EQ(raw().column("SELECT Id FROM Quest ORDER BY Id"), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(quest(3), "9,9,9,0,,,1");
+    sqlite3_commit_hook(connection, nullptr, nullptr);
+}
+
 TEST_F(SchedulesQuestsTest, InitialQuestsWithoutADate) {
     ASSERT_TRUE(store()->addInitQuests(""));
     EXPECT_EQ(raw().value("SELECT count(*) FROM Quest WHERE date='' AND lastdate=''"), "16");
@@ -205,7 +236,35 @@ TEST_F(SchedulesQuestsTest, ServerCommandsRunOnce) {
         std::map<int, _UserGlobalCommand> left;
         EXPECT_FALSE((store()->*t.pending)(left));
         EXPECT_TRUE((store()->*t.exists)(41));
+        _UserGlobalCommand unstored = command;
+        unstored.cmdId = 42;
+        EXPECT_FALSE((store()->*t.complete)(unstored)) << "a command without a row is not done";
+        EXPECT_FALSE((store()->*t.exists)(42));
     }
+}
+
+// A wiped file has no quest rows: saving a restored set stores each quest whole, the rows it lacks inserted and
+// the others kept.
+TEST_F(SchedulesQuestsTest, SavingQuestsIntoATableWithoutTheirRowsStoresThem) {
+    ASSERT_TRUE(store()->addInitQuests(""));
+    raw().exec("DELETE FROM Quest WHERE Id<>16");
+    std::map<int, _QuestData> restored;
+    for (int id : {1, 3}) {
+        _QuestData& q = restored[id];
+        q.Id = id;
+        q.questtype = id == 1 ? 1 : 2;
+        q.actiontype = id == 1 ? 1 : 14;
+        q.target = 20;
+        q.progress = 7;
+        q.date = "2-3-2026";
+        q.lastdate = id == 3 ? "1-3-2026" : "";
+        q.iteration = 2;
+    }
+    ASSERT_TRUE(store()->saveAllQuests(restored));
+    EXPECT_EQ(quest(1), "1,1,20,7,2-3-2026,,2");
+    EXPECT_EQ(quest(3), "2,14,20,7,2-3-2026,1-3-2026,2");
+    EXPECT_EQ(quest(16), "2,13,15,0,,,1");
+    EXPECT_EQ(raw().value("SELECT count(*) FROM Quest"), "3");
 }
 
 TEST_F(SchedulesQuestsTest, ReplacementWordsOfASublevel) {

@@ -25,6 +25,28 @@ TEST(StoredNumber, ReadsLikeAtoiAndSaturates) {
     for (const Case& c : cases) EXPECT_EQ(ReadStoredNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(StoredNumber, InRangeOnlyWhenTheDigitsFitAndTheValueLiesBetweenTheBounds) {
+    struct Case {
+        const char* text;
+        bool inRange;
+        int32_t value;
+    } cases[] = {
+        {"0", true, 0},           {" 7x", true, 7},        {"abc", true, 0},          {"10", true, 10},
+        {"11", false, 0},         {"-1", false, 0},        {"2147483648", false, 0},  {"-2147483649", false, 0},
+        {"99999999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t value = -5;
+        EXPECT_EQ(ReadStoredNumberInRange(c.text, 0, 10, value), c.inRange) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.inRange ? c.value : -5) << '"' << c.text << '"';
+    }
+    int32_t value = 0;
+    EXPECT_TRUE(ReadStoredNumberInRange("2147483647", 0, INT32_MAX, value));
+    EXPECT_EQ(value, INT32_MAX);
+    EXPECT_TRUE(ReadStoredNumberInRange("-2147483648", INT32_MIN, 0, value));
+    EXPECT_EQ(value, INT32_MIN);
+}
+
 TEST(WordList, PiecesBetweenCommas) {
     struct Case {
         const char* text;
@@ -108,6 +130,26 @@ TEST(LetterArrangement, SquareOfTheLargerSideAndCellsOutsideIt) {
     EXPECT_EQ(data.letterGrid[4][4], "");
     EXPECT_EQ(data.letterGrid[7][9], "X");
     EXPECT_EQ(data.letterGrid.size(), 6u);
+}
+
+TEST(LetterArrangement, OnItsBoardOnlyWhenItPlacesLettersAndEveryOneLiesOnIt) {
+    struct Case {
+        const char* text;
+        int rows, columns;
+        bool onBoard;
+    } cases[] = {
+        {"(0,0,C)(0,1,A)(0,2,T)|(0,1,A)(1,1,C)(2,1,T)|", 3, 3, true},
+        {"(0,0,C)(0,1,A)(0,2,T)|(5,0,A)|", 3, 3, false},
+        {"(0,1,C)(0,2,A)(0,3,T)|", 3, 3, false},  // the column count is one past the last column
+        {"(0,0,C)(1,0,A)(2,0,T)|", 2, 3, false},  // rows and columns are not interchangeable
+        {"(0,0,C)(0,1,A)(0,2,T)|", 2, 3, true},
+        {"(-1,0,C)|", 3, 3, false},
+        {"(0,0,C)(0,1,A)", 3, 3, false},          // no entry ends with "|": nothing is placed
+        {"(x,0,C)|", 1, 1, true},                 // read the way the board reads it: row 0
+        {"", 3, 3, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LocalDBHelper::IsArrangementOnBoard(c.text, c.rows, c.columns), c.onBoard) << c.text;
 }
 
 TEST(RevealedCells, OneGroupPerBarTerminatedEntry) {

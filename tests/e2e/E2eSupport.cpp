@@ -99,11 +99,12 @@ ProgramFolder::~ProgramFolder() {
 Outcome runProgram(const ProgramFolder& folder, const ProgramRun& run) {
     const std::string scriptPath = folder.root() + "/script.txt";
     std::ofstream(scriptPath) << run.script;
-    std::vector<std::string> all{LEXAVINE_PROGRAM,  "--offscreen", "--fixed-dt",
+    std::vector<std::string> all{LEXAVINE_PROGRAM,  "--fixed-dt",
                                  "--frame",         frameText(run.frame),
                                  "--resources",     folder.resources(),
                                  "--writable",      folder.writable(),
                                  "--input-script",  scriptPath};
+    if (!run.window) all.insert(all.begin() + 1, "--offscreen");
     all.insert(all.end(), run.extra.begin(), run.extra.end());
     const std::string outPath = folder.root() + "/stdout.txt", errPath = folder.root() + "/stderr.txt";
     Outcome outcome;
@@ -349,8 +350,8 @@ bool ScriptRecorder::waitUntil(const std::function<bool()>& pred, double maxSeco
 
 void ScriptRecorder::capture(const std::string& file) {
     line("capture " + file);
-    // The program writes the frame that follows the capture line; a touch on the same line slot would land in it.
-    wait(1.0 / 60);
+    // The program writes the frame that follows the capture line and reads the next line a frame later.
+    step();
 }
 
 void ScriptRecorder::quit() { line("quit"); }

@@ -58,6 +58,7 @@ struct ProgramRun {
     // Asked with the program's stderr so far while it runs; true sends the SIGKILL at once.
     std::function<bool(const std::string& err)> killWhen;
     std::vector<std::string> extra;  // further options
+    bool window = false;             // a window on $DISPLAY in place of the offscreen renderer
     // Called with the program's process id about every millisecond while it runs, and given its stderr so far.
     std::function<void(int pid, const std::string& errPath)> watch;
 };
@@ -68,7 +69,7 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs build/app/lexavine --offscreen --fixed-dt on the folder's resources and writable folder.
+// Runs build/app/lexavine --offscreen --fixed-dt (or in a window) on the folder's resources and writable folder.
 Outcome runProgram(const ProgramFolder& folder, const ProgramRun& run);
 
 // The build's passphrase and the tests' one, as the cipher takes them.

@@ -9,6 +9,7 @@
 #include "engine/input/EventListenerTouch.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Layer.h"
+#include "tests/support/ParamNames.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -143,6 +144,11 @@ TEST_F(Frame, AnimationIntervalIsTheDefaultStep) {
 // it may run or be touched afterwards (ASan builds check the touching).
 enum class Own { Timer, Update, TouchBegan, TouchEnded };
 
+void PrintTo(Own own, std::ostream* out) {
+    const char* names[] = {"Timer", "Update", "TouchBegan", "TouchEnded"};
+    *out << names[static_cast<int>(own)];
+}
+
 class FreedInItsOwnCallback : public EngineTest, public ::testing::WithParamInterface<Own> {};
 
 TEST_P(FreedInItsOwnCallback, LeavesNothingBehind) {
@@ -187,7 +193,8 @@ TEST_P(FreedInItsOwnCallback, LeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Callbacks, FreedInItsOwnCallback,
-                         ::testing::Values(Own::Timer, Own::Update, Own::TouchBegan, Own::TouchEnded));
+                         ::testing::Values(Own::Timer, Own::Update, Own::TouchBegan, Own::TouchEnded),
+                         paramnames::Printed());
 
 using MainThreadQueue = EngineTest;
 

@@ -2,6 +2,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouch.h"
+#include "tests/support/ParamNames.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -126,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         SwallowCase{
             "a declined began falls through", false, true, {"top:began", "lower:began", "lower:moved", "lower:ended"}},
         SwallowCase{
-            "declined and not swallowing", false, false, {"top:began", "lower:began", "lower:moved", "lower:ended"}}));
+            "declined and not swallowing", false, false, {"top:began", "lower:began", "lower:moved", "lower:ended"}}),
+    paramnames::Printed());
 
 TEST_F(Touches, SwallowingChangedAtRunTimeAppliesFromTheNextBegan) {
     Node* lower = addNode();
@@ -230,7 +232,42 @@ TEST_F(Touches, CleanupRemovesTheSubtreesListenersAndCancelReachesClaimers) {
     EXPECT_EQ(dispatcher()->listenerCount(), before);
 }
 
+// Cancelling a subtree's claims: its claimers get cancelled and nothing more of the touch, other claimers keep
+// it to its end, and a touch no one claims any more is over (a new began with its id is a fresh touch).
+TEST_F(Touches, CancellingASubtreesClaimsEndsOnlyThoseClaims) {
+    Node* view = addNode();
+    Node* inside = addNode(view);
+    Node* other = addNode();
+    onNode(inside, "inside");
+    onNode(view, "view");
+    onNode(other, "other");
+    driver.touchBegin(0, {0, 0});
+    driver.touchBegin(1, {0, 0});
+    trace.events.clear();
+    dispatcher()->cancelTouchesForTarget(view, false);
+    EXPECT_EQ(trace.events, (std::vector<std::string>{"view:cancelled", "view:cancelled"}));
+    trace.events.clear();
+    dispatcher()->cancelTouchesForTarget(view, true);
+    EXPECT_EQ(trace.events, (std::vector<std::string>{"inside:cancelled", "inside:cancelled"}));
+    trace.events.clear();
+    driver.touchMove(0, {1, 1});
+    driver.touchEnd(0, {1, 1});
+    EXPECT_EQ(trace.events, (std::vector<std::string>{"other:moved", "other:ended"}));
+    EXPECT_TRUE(dispatcher()->isTouchActive(1));
+    dispatcher()->cancelTouchesForTarget(other, true);
+    EXPECT_FALSE(dispatcher()->isTouchActive(1));
+    trace.events.clear();
+    driver.touchEnd(1, {1, 1});
+    EXPECT_TRUE(trace.events.empty());
+    dispatcher()->cancelTouchesForTarget(nullptr, true);  // nothing to do, no fault
+}
+
 enum class Phase { Began, Moved, Ended, KeyReleased };
+
+void PrintTo(Phase phase, std::ostream* out) {
+    const char* names[] = {"Began", "Moved", "Ended", "KeyReleased"};
+    *out << names[static_cast<int>(phase)];
+}
 
 class EndFromAHandler : public Touches, public ::testing::WithParamInterface<Phase> {};
 
@@ -264,7 +301,8 @@ TEST_P(EndFromAHandler, TakesEffectOnceTheDispatchReturns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, EndFromAHandler,
-                         ::testing::Values(Phase::Began, Phase::Moved, Phase::Ended, Phase::KeyReleased));
+                         ::testing::Values(Phase::Began, Phase::Moved, Phase::Ended, Phase::KeyReleased),
+                         paramnames::Printed());
 
 class Keys : public EngineTest {
 protected:

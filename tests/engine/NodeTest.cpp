@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "EngineTestSupport.h"
 #include "engine/scene/Layer.h"
+#include "tests/support/ParamNames.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -131,6 +134,11 @@ struct BoxCase {
     Rect expected;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* out) {
+    *out << "anchor " << c.anchor.x << " " << c.anchor.y << " scale " << c.scaleX << " " << c.scaleY << " turned "
+         << c.rotation;
+}
+
 class BoundingBox : public EngineTest, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(BoundingBox, IsTheContentRectThroughTheParentTransform) {
@@ -155,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoundingBox,
                                            BoxCase{{0.5f, 0.5f}, 2, 1, 90, {175, 200, 50, 200}},
                                            // clockwise: the box hangs below the position
                                            BoxCase{{0, 0}, 1, 1, 90, {200, 200, 50, 100}},
-                                           BoxCase{{1, 1}, -1, 1, 0, {200, 250, 100, 50}}));
+                                           BoxCase{{1, 1}, -1, 1, 0, {200, 250, 100, 50}}),
+                         paramnames::Printed());
 
 TEST_F(Geometry, ConvertToNodeSpaceUndoesScaleAndRotationThroughTheTree) {
     Node* outer = addNode();
@@ -235,6 +244,51 @@ TEST_F(Tree, TreeChangesDuringEnterAreSafe) {
     scene->addChild(holder);
     EXPECT_EQ(holder->getChildrenCount(), 0u);
     driver.stepFrames(2);
+}
+
+}  // namespace
+
+namespace {
+
+// What a node and its subtree armed after a mark stops; what was armed before it, and the per-frame update,
+// go on; a timer re-armed after the mark counts as armed after it.
+TEST_F(Tree, StoppingTasksSinceAMarkLeavesWhatCameBefore) {
+    Node* root = addNode();
+    Node* child = addNode(root);
+    Node* outside = addNode();
+    std::vector<std::string> fired;
+    auto once = [&fired](Node* node, const std::string& name) {
+        node->scheduleOnce([&fired, name](float) { fired.push_back(name); }, 0.5f, name);
+    };
+    auto callAfter = [&fired](Node* node, const std::string& name) {
+        node->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.5f), engine::CallFunc::create([&fired, name] { fired.push_back(name); })}));
+    };
+    int updates = 0;
+    child->schedule([&updates](float) { ++updates; }, "tick");  // repeating, armed before
+    once(root, "root-before");
+    once(child, "rearmed");
+    callAfter(child, "action-before");
+    const TaskMark mark = Node::markTasks();
+    once(root, "root-after");
+    once(child, "rearmed");
+    callAfter(child, "action-after");
+    once(outside, "outside-after");
+    callAfter(outside, "outside-action");
+    root->stopTasksSince(mark);
+    driver.advance(1.0);
+    std::sort(fired.begin(), fired.end());
+    EXPECT_EQ(fired, (std::vector<std::string>{"action-before", "outside-action", "outside-after", "root-before"}));
+    EXPECT_GT(updates, 50);
+
+    // Not recursive: the children's tasks go on.
+    const TaskMark second = Node::markTasks();
+    fired.clear();
+    once(root, "root");
+    once(child, "child");
+    root->stopTasksSince(second, false);
+    driver.advance(1.0);
+    EXPECT_EQ(fired, (std::vector<std::string>{"child"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouch.h"
+#include "tests/support/ParamNames.h"
 
 using namespace engine;
 
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase{
                           {1080, 2340}, {1125, 2436}, 2340.f / 2436, {1124.31f, 2436}, {0.346f, 0}, {0.346f, 2436}},
                       // a frame narrower than the design: the sides are cut off evenly
-                      ViewCase{{1080, 1920}, {1536, 2048}, 0.9375f, {1152, 2048}, {192, 0}, {192, 2048}}));
+                      ViewCase{{1080, 1920}, {1536, 2048}, 0.9375f, {1152, 2048}, {192, 0}, {192, 2048}}),
+    paramnames::Printed());
 
 TEST(NoBorderTouch, FramePixelsReachListenersInDesignUnits) {
     engine::testing::DriverOptions options;

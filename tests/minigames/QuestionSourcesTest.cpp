@@ -8,6 +8,7 @@
 
 #include "data/DBRecords.h"
 #include "data/LocalDBManager.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "minigames/GuessBirdManager.h"
@@ -104,6 +105,30 @@ TEST_F(QuestionSources, AWordQuestionShowsItsOptionsAndTheAnswerAmongThem) {
         answer(view, true);
         driver().advance(minigametest::kRoundReward);
     }
+}
+
+TEST_F(QuestionSources, AnOptionSpelledLikeTheAnswerIsTheRightOne) {
+    startWithHearts(3);
+    // One guess word of each length; the five-letter one comes first, and swapping its two Os copies it.
+    std::map<std::string, int>& guessWords = LocalDBManager::getInstance()->getGuessWordsMap();
+    guessWords = {{"BOOKS", 1}, {"PLANET", 1}, {"EXAMPLE", 1}};
+    GuessWordManager::destroyInstance();
+    GuessWordManager::getInstance()->Initialize();
+    auto* view = static_cast<GuessWordView*>(open(VIEW_GUESS_WORD));
+    ASSERT_EQ(view->getAnswer(), "BOOKS");
+    ASSERT_EQ(std::count(view->getOptions().begin(), view->getOptions().end(), "BOOKS"), 2);
+    // The copy that is not at the answer position.
+    int copy = -1;
+    for (int i = 0; i < static_cast<int>(view->getOptions().size()); ++i)
+        if (view->getOptions()[static_cast<std::size_t>(i)] == "BOOKS" && i != view->getAnswerPosition()) copy = i;
+    ASSERT_GE(copy, 0);
+    const int hearts = wheels();
+    ASSERT_TRUE(driver().tapNode(view->getShownOptions().at(static_cast<std::size_t>(copy))));
+    driver().advance(0.3);
+    EXPECT_EQ(view->getCorrectCount(), 1);
+    EXPECT_EQ(driver().textOf(view->getEncouragementLabel()), "Well Done!");
+    driver().advance(minigametest::kRightAnswer);
+    EXPECT_EQ(wheels(), hearts);
 }
 
 TEST_F(QuestionSources, ReopeningTheWordGameKeepsTheRotation) {

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Label.h"
 #include "tests/play/CircleTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -64,6 +65,6 @@ TEST_P(CircleEndToEndTest, SwipingEveryWordSolvesThePuzzle) {
 }
 
 // The first puzzle, a four-letter and a five-letter one with six words.
-INSTANTIATE_TEST_SUITE_P(FixturePuzzles, CircleEndToEndTest, ::testing::Values(1, 14, 28));
+INSTANTIATE_TEST_SUITE_P(FixturePuzzles, CircleEndToEndTest, ::testing::Values(1, 14, 28), paramnames::Printed());
 
 }  // namespace

@@ -81,11 +81,22 @@ TEST_P(CircleLayoutTest, TilesStandOnTheCircleFromTheTopCounterClockwise) {
         for (std::size_t a = 0; a < masks.size(); ++a)
             for (std::size_t b = a + 1; b < masks.size(); ++b)
                 EXPECT_FALSE(masks[a].intersectsRect(masks[b])) << a << " and " << b;
-        // A swipe over every tile picks them in order.
+        // A finger moved over every tile picks them in order, each with its pick order; lifting it unpicks all.
         std::vector<int> all;
         for (int i = 0; i < n; ++i) all.push_back(i);
-        swipeTiles(all);
+        const std::vector<engine::Vec2> path = pathThrough(all);
+        driver().touchBegin(0, path.front());
+        for (std::size_t k = 1; k < path.size(); ++k) driver().touchMove(0, path[k]);
+        ASSERT_EQ(grid->getPickedTiles().size(), static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            engine::Sprite* tile = grid->getPickedTiles().at(static_cast<std::size_t>(i));
+            EXPECT_EQ(tile, grid->getTileForLetterIndex(i)) << i;
+            EXPECT_EQ(static_cast<_GridTileData*>(tile->getUserData())->pickOrder, i + 1) << i;
+        }
+        driver().touchEnd(0, path.back());
+        driver().step();
         EXPECT_EQ(grid->getPickedTiles().size(), 0u);
+        for (int i = 0; i < n; ++i) EXPECT_FALSE(picked(i)) << i;
     }
 }
 

@@ -321,6 +321,33 @@ TEST_F(CircleMatchTest, AWordTheBoardCompletesWhileASwipedWordIsRevealedCountsBe
     EXPECT_EQ(journal.count("level completed"), 1);
 }
 
+TEST_F(CircleMatchTest, AWordSwipedAgainRearmsTheBoardCheckAndTheHand) {
+    _GameData puzzle = crossing();
+    load(puzzle);
+    grid->SetupFTUEAnimations();
+    swipeWord("COT");
+    driver().advance(1.0);
+    // AT and CAT now stand complete on the board without having been reported.
+    board->LoadRevealLetter(0, 1, "A");
+    board->LoadRevealLetter(0, 2, "T");
+    engine::Vec2 hand[3];
+    ASSERT_TRUE(grid->GetFTUEWordsLocations(hand, 3));  // CAT, the first word not found
+    driver().advance(1.4);  // the hand is on its way from the second letter to the third
+    const float stroke = hand[0].distance(hand[1]);
+    ASSERT_GT(grid->getHand()->getPosition().distance(hand[0]), 0.5f * stroke);
+    PlayJournal journal(driver());
+    swipeWord("COT");
+    EXPECT_EQ(journal.with("word again"), (Entries{"word again 1"}));
+    EXPECT_TRUE(journal.with("board word").empty());
+    // The hand starts its word again from the first letter.
+    EXPECT_LT(grid->getHand()->getPosition().distance(hand[0]), 0.2f * stroke);
+    EXPECT_TRUE(grid->getHand()->isVisible());
+    driver().advance(0.15);
+    EXPECT_EQ(journal.with("board word"), (Entries{"board word 2", "board word 0"}));
+    EXPECT_EQ(grid->getFoundCount(), 3);
+    EXPECT_EQ(journal.count("grid complete"), 1);
+}
+
 TEST_F(CircleMatchTest, ARestoredBoardWithEveryWordFoundCompletesOnlyOnAReswipe) {
     _GameData first = childlevel(1);
     ASSERT_TRUE(LocalDBManager::getInstance()->setRevealedWordsAndLetters(1, "0,1,", "", false));

@@ -286,4 +286,44 @@ TEST_F(CircleSwipeTest, TouchesAreRefusedWhilePausedOrWhileTheScreenIsHidden) {
     driver().touchEnd(0, tilePoint(0));
 }
 
+
+// The circle's reset steps, which no flow of the game uses: ResetTileNormalGrid gives the picked tiles back their
+// look but keeps the list; ResetData forgets the list and the line's segments but leaves the tiles' look alone.
+TEST_F(CircleSwipeTest, TheTwoResetStepsEachUndoTheirOwnHalfOfASwipe) {
+    driver().touchBegin(0, tilePoint(0));
+    moveOnto(2);
+    moveOnto(4);
+    ASSERT_EQ(grid->getPickedTiles().size(), 3u);
+    ASSERT_EQ(grid->getLine()->getSegments().size(), 2u);
+
+    grid->ResetTileNormalGrid();
+    EXPECT_EQ(grid->getPickedTiles().size(), 3u);
+    EXPECT_EQ(grid->getLine()->getSegments().size(), 2u);
+    for (int i : {0, 2, 4}) {
+        EXPECT_FALSE(picked(i)) << i;
+        EXPECT_EQ(grid->getTileForLetterIndex(i)->getOpacity(), 0) << i;
+    }
+
+    driver().touchMove(0, tilePoint(1));  // picks B with pick order 4: the count still ran on
+    ASSERT_TRUE(picked(1));
+    EXPECT_EQ(static_cast<_GridTileData*>(grid->getTileForLetterIndex(1)->getUserData())->pickOrder, 4);
+
+    grid->ResetData();
+    EXPECT_TRUE(grid->getPickedTiles().empty());
+    EXPECT_TRUE(grid->getLine()->getSegments().empty());
+    EXPECT_TRUE(picked(1));  // its look and record stay as they were
+    EXPECT_EQ(grid->getTileForLetterIndex(1)->getOpacity(), 255);
+    driver().touchEnd(0, tilePoint(1));
+}
+
+TEST_F(CircleSwipeTest, TheWordBookFlagIsSetClearedAndReadAlone) {
+    EXPECT_FALSE(grid->AreMoreWordsInBook());
+    grid->SetMoreWordsInBook();
+    EXPECT_TRUE(grid->AreMoreWordsInBook());
+    load(puzzle);  // a reload leaves it to its holder
+    EXPECT_TRUE(grid->AreMoreWordsInBook());
+    grid->ResetMoreWordsInBook();
+    EXPECT_FALSE(grid->AreMoreWordsInBook());
+}
+
 }  // namespace

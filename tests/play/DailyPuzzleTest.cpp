@@ -1,5 +1,5 @@
-// The daily puzzle across a change of date, the solve of the held puzzle, the badge-days step and the reader of
-// the server's daily-puzzle answer.
+// The daily puzzle across a change of date, the solve of the held puzzle and the badge-days step (the server's
+// daily-puzzle answer is tested through its receiver in the server tests).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +7,6 @@
 #include "core/Events.h"
 #include "data/LocalDBManager.h"
 #include "play/DailyPuzzleManager.h"
-#include "server/ServerJson.h"
 #include "tests/core/ManagerTestSupport.h"
 
 namespace {
@@ -121,105 +120,5 @@ TEST_P(BadgeDays, OneStepAdvancesByExactlyOneDay) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadgeDays, ::testing::ValuesIn(kBadgeSteps),
                          [](const ::testing::TestParamInfo<BadgeStep>& info) { return info.param.name; });
-
-// A daily-puzzle answer for 01_01_2030 with one member replaced (or removed, when the value is empty).
-std::string answer(const std::string& name = "", const std::string& value = "") {
-    const std::pair<const char*, const char*> members[] = {
-        {"type", "\"dailyPuzzle\""},
-        {"puzzle_id", "\"9001\""},
-        {"word", "\"CAT\""},
-        {"listofwords", "\"CAT,ACT\""},
-        {"listofbonuswords", "\"TA\""},
-        {"letterarrangement", "\"(0,0,C)(0,1,A)(0,2,T)|(1,0,A)(1,1,C)(1,2,T)|\""},
-        {"numOfrows", "\"2\""},
-        {"numOfcols", "\"3\""},
-        {"numberofwords", "\"2\""},
-        {"timekey", "\"01_01_2030\""},
-        {"wordmeaning", "[{\"Word\":\"CAT\",\"Meaning\":\"a small cat\"},{\"Word\":\"ACT\"},7]"},
-        {"wordarrangement", "[{\"Word\":\"CAT\",\"Arrangement\":\"(0,0,C)(0,1,A)(0,2,T)|\"}]"},
-    };
-    std::string data;
-    for (const auto& member : members) {
-        std::string text = member.second;
-        if (name == member.first) {
-            if (value.empty()) continue;
-            text = value;
-        }
-        data += (data.empty() ? "" : ",") + std::string("\"") + member.first + "\":" + text;
-    }
-    return "{\"data\":{" + data + "}}";
-}
-
-struct AnswerCase {
-    const char* name;
-    std::string text;
-};
-
-void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
-
-class RejectedAnswer : public DailyPuzzleTest, public ::testing::WithParamInterface<AnswerCase> {};
-
-TEST_P(RejectedAnswer, IsNeitherStoredNorHeld) {
-    rapidjson::Document document;
-    ASSERT_TRUE(serverjson::Parse(GetParam().text, document));
-    gametest::EventCounter<EventDailyPuzzleAvailable> available;
-    const std::string held = daily->GetDateKey();
-    _GameData record;
-    EXPECT_FALSE(DailyPuzzleManager::ReadDailyPuzzleAnswer(document, record));
-    EXPECT_FALSE(daily->TakeDailyPuzzleAnswer(document));
-    _GameData stored;
-    EXPECT_FALSE(store->getDailyPuzzle("01_01_2030", stored));
-    EXPECT_EQ(daily->GetDateKey(), held);
-    EXPECT_EQ(available.count, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, RejectedAnswer,
-    ::testing::Values(AnswerCase{"no_data", "{\"type\":\"dailyPuzzle\"}"},
-                      AnswerCase{"data_not_an_object", "{\"data\":[1,2]}"},
-                      AnswerCase{"other_type", answer("type", "\"userCmd\"")},
-                      AnswerCase{"no_wordarrangement", answer("wordarrangement")},
-                      AnswerCase{"no_wordmeaning", answer("wordmeaning")},
-                      AnswerCase{"wordmeaning_not_an_array", answer("wordmeaning", "{}")},
-                      AnswerCase{"wordarrangement_not_an_array", answer("wordarrangement", "\"x\"")},
-                      AnswerCase{"word_as_a_number", answer("word", "7")},
-                      AnswerCase{"rows_as_a_number", answer("numOfrows", "2")},
-                      AnswerCase{"timekey_null", answer("timekey", "null")},
-                      AnswerCase{"no_timekey", answer("timekey")},
-                      AnswerCase{"rows_above_12", answer("numOfrows", "\"13\"")},
-                      AnswerCase{"no_columns", answer("numOfcols", "\"0\"")},
-                      AnswerCase{"no_words", answer("numberofwords", "\"0\"")},
-                      AnswerCase{"no_puzzle_id", answer("puzzle_id")}),
-    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
-
-TEST_F(DailyPuzzleTest, AnAcceptedAnswerIsStoredHeldAndAnnounced) {
-    rapidjson::Document document;
-    ASSERT_TRUE(serverjson::Parse(answer("listofbonuswords", "null"), document));
-    _GameData record;
-    ASSERT_TRUE(DailyPuzzleManager::ReadDailyPuzzleAnswer(document, record));
-    EXPECT_EQ(record.puzzleIdText, "9001");
-    EXPECT_EQ(record.listOfBonusWords, "");
-    EXPECT_EQ(record.numOfRows, 2);
-    EXPECT_EQ(record.numOfColumns, 3);
-    EXPECT_EQ(record.numOfWords, 2);
-    ASSERT_EQ(record.wordMeanings.size(), 1u);  // the elements without both members are skipped
-    EXPECT_EQ(record.wordMeanings["CAT"], "a small cat");
-    EXPECT_EQ(record.wordArrangements.size(), 1u);
-
-    gametest::EventCounter<EventDailyPuzzleAvailable> available;
-    ASSERT_TRUE(daily->TakeDailyPuzzleAnswer(document));
-    EXPECT_EQ(available.count, 1);
-    EXPECT_EQ(daily->GetDateKey(), "01_01_2030");
-    EXPECT_TRUE(daily->IsNewDailyPuzzleAvailable());
-    _GameData held;
-    ASSERT_TRUE(daily->GetDailyPuzzle(held));
-    EXPECT_EQ(held.id, 9001);
-    EXPECT_EQ(held.words.size(), 2u);
-    EXPECT_EQ(held.listOfBonusWords, "");
-
-    // The same date delivered again stores nothing new; it is still held and announced while unsolved.
-    ASSERT_TRUE(daily->TakeDailyPuzzleAnswer(document));
-    EXPECT_EQ(available.count, 2);
-}
 
 }  // namespace

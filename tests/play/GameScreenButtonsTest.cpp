@@ -19,13 +19,8 @@ protected:
     void SetUp() override {
         GameScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        ViewManager* views = ViewManager::GetInstance();
-        for (_viewtypes type : {POPUP_SETTINGS, POPUP_RATING, POPUP_BOOK}) {
-            if (views->GetView(type)) continue;
-            auto* popup = new gametest::ProbePopup();
-            ASSERT_TRUE(popup->init());
-            views->RegisterView(type, popup);
-        }
+        standInPopups({POPUP_SETTINGS, POPUP_RATING, POPUP_BOOK});
+        if (HasFatalFailure()) return;
     }
     BaseView* popup() const { return ViewManager::GetInstance()->GetCurrentPopup(); }
     BaseView* view(_viewtypes type) const { return ViewManager::GetInstance()->GetView(type); }

@@ -145,27 +145,6 @@ TEST_F(GameScreenEnter, ABalanceChangeRefreshesOnlyTheValues) {
     }
 }
 
-TEST_F(GameScreenEnter, ARequestAnswerMarksStartsAndSolves) {
-    GameController* controller = game()->getController();
-    const int childlevel = 5;
-    controller->HandleRequestAnswer(GAME_REQUEST_SUBLEVEL_STARTED, 0, false, &childlevel);  // failed request
-    EXPECT_EQ(startedChildlevel(5), 0);
-    controller->HandleRequestAnswer(GAME_REQUEST_SUBLEVEL_STARTED, 1, false, &childlevel);
-    EXPECT_EQ(startedChildlevel(5), 1);
-    controller->HandleRequestAnswer(GAME_REQUEST_SUBLEVEL_COMPLETED, 1, false, &childlevel);
-    int completed = 0;
-    EXPECT_TRUE(LocalDBManager::getInstance()->getChildlevelCompletedStatus(5, completed));
-    EXPECT_EQ(completed, 1);
-    // The daily requests carry the date key.
-    const std::string key = DailyPuzzleManager::getInstance()->GetDateKey();
-    controller->HandleRequestAnswer(GAME_REQUEST_DAILY_COMPLETED, 1, false, key.c_str());
-    bool solved = false;
-    EXPECT_TRUE(LocalDBManager::getInstance()->getDailyPuzzleCompleted(key, solved));
-    EXPECT_TRUE(solved);
-    EXPECT_FALSE(DailyPuzzleManager::getInstance()->IsNewDailyPuzzleAvailable());
-    controller->Callback(nullptr, key.c_str());  // no request: nothing
-}
-
 // A puzzle stored as solved, with every word found, while the stored position still names it: the run that
 // solved it ended before it moved on. At the position it comes back with its words on the board, and a swipe of
 // one of them ends it as a solved puzzle ends (result screen, its points, the position moved on); below the

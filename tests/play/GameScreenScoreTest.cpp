@@ -7,6 +7,7 @@
 #include "play/DailyPuzzleManager.h"
 #include "play/LevelManager.h"
 #include "tests/play/GameScreenSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_P(LevelScoring, PointsAndStarsAreStoredAndAddedToThePlayersTotal) {
     EXPECT_EQ(balances().Points, totalBefore + s.points);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LevelScoring, ::testing::ValuesIn(kLevelScores));
+INSTANTIATE_TEST_SUITE_P(Table, LevelScoring, ::testing::ValuesIn(kLevelScores), paramnames::Printed());
 
 struct DailyScore {
     int words, hints, arrows, bombs, rockets;
@@ -104,7 +105,7 @@ TEST_P(DailyScoring, PointsAndStarsAreStoredByPuzzleId) {
     EXPECT_EQ(balances().Points, totalBefore + s.points);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DailyScoring, ::testing::ValuesIn(kDailyScores));
+INSTANTIATE_TEST_SUITE_P(Table, DailyScoring, ::testing::ValuesIn(kDailyScores), paramnames::Printed());
 
 class GameScreenScore : public screentest::GameScreenTest {};
 

@@ -8,6 +8,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/scene/Label.h"
 #include "tests/play/GameScreenSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_P(StreakThresholds, TheStreakReachedShowsItsWordAndCreditsItsQuestOnce) {
         EXPECT_TRUE(credited.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StreakThresholds, ::testing::ValuesIn(kThresholds));
+INSTANTIATE_TEST_SUITE_P(Table, StreakThresholds, ::testing::ValuesIn(kThresholds), paramnames::Printed());
 
 TEST_F(GameScreenStreak, FindsSpacedOutShowEveryPraiseAndCreditEachStreakOnce) {
     ASSERT_GE(words().size(), 5u);
@@ -120,18 +121,17 @@ TEST_F(GameScreenStreak, ABoosterBreaksTheStreak) {
     driver().advance(0.6);
     ASSERT_EQ(bannerText(), "Good Job!");
     driver().advance(2.5);
-    setBalances(0, 1, 0, 0, 0);
-    ASSERT_TRUE(tapButton(GameView::kTagHint));
-    EXPECT_LE(game()->GetWordStreak(), 1);  // the hint may itself complete a word, which then counts as 1
+    // The arrow reveals nothing until a cell is tapped, so no word completed by the booster itself counts here.
+    setBalances(0, 0, 1, 0, 0);
+    ASSERT_TRUE(tapButton(GameView::kTagArrow));
+    ASSERT_TRUE(game()->IsArrowBusy());
+    EXPECT_EQ(game()->GetWordStreak(), 0);
     const std::map<int, int> before = questProgress();
-    const int streak = game()->GetWordStreak();
     boardFinds(kCountedOnly + 2);
-    EXPECT_EQ(game()->GetWordStreak(), streak + 1);
+    EXPECT_EQ(game()->GetWordStreak(), 1);
     driver().advance(0.6);
-    if (streak == 0) {
-        EXPECT_FALSE(bannerShown());
-        EXPECT_TRUE(creditedSince(before).empty());
-    }
+    EXPECT_FALSE(bannerShown());
+    EXPECT_TRUE(creditedSince(before).empty());
 }
 
 TEST_F(GameScreenStreak, TheLastWordShowsTheCompletionTextInsteadOfItsPraise) {

@@ -3,13 +3,11 @@
 // its events, stand-ins for the screens it leaves to, balances set as a test needs them, taps on the screen's
 // buttons and swipes of whole words across the letter circle.
 #include <gtest/gtest.h>
-#include <sqlcipher/sqlite3.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "content/Fixture.h"
 #include "core/Events.h"
 #include "core/GameManager.h"
 #include "core/GlobalSettingManager.h"
@@ -27,6 +25,7 @@
 #include "play/TileRack.h"
 #include "play/WordMeaningBucket.h"
 #include "rewards/QuestManager.h"
+#include "tests/core/ManagerTestSupport.h"
 #include "tests/core/uikit/UikitTestSupport.h"
 
 namespace screentest {
@@ -50,6 +49,17 @@ protected:
     void TearDown() override {
         LoadedGameTest::TearDown();
         WordMeaningBucket::destroyInstance();
+    }
+
+    // Popup stand-ins for the types the game has no view for yet.
+    void standInPopups(std::initializer_list<_viewtypes> types) {
+        ViewManager* views = ViewManager::GetInstance();
+        for (_viewtypes type : types) {
+            if (views->GetView(type)) continue;
+            auto* popup = new gametest::ProbePopup();
+            ASSERT_TRUE(popup->init());
+            views->RegisterView(type, popup);
+        }
     }
 
     GameView* game() const { return static_cast<GameView*>(ViewManager::GetInstance()->GetView(VIEW_GAME)); }
@@ -140,16 +150,7 @@ protected:
     }
 
     // A statement on the player's file through a connection of the test's own.
-    void execOnStore(const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((writableDir() + "CDB.db").c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_key(db, content::kTestPassphrase, static_cast<int>(content::kTestPassphraseLength)),
-                  SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    void execOnStore(const std::string& sql) { execOnPlayerFile(sql); }
 
     gametest::Journal journal;
 };

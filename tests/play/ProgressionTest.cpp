@@ -29,6 +29,8 @@ struct Advance {
     char event;                                     // 'c' childlevel, 's' sublevel, 'l' level completed
 };
 
+void PrintTo(const Advance& a, std::ostream* out) { *out << a.name; }
+
 class Progression : public resulttest::ResultTest {};
 
 class ProgressionAdvance : public resulttest::ResultTest, public ::testing::WithParamInterface<Advance> {};

@@ -116,6 +116,8 @@ struct CountUp {
     std::vector<std::string> shown;
 };
 
+void PrintTo(const CountUp& c, std::ostream* out) { *out << c.name; }
+
 class ResultCountUp : public ResultScreen, public ::testing::WithParamInterface<CountUp> {};
 
 TEST_P(ResultCountUp, ShowsFiveValuesAndEndsOnTheExactTotal) {
@@ -428,6 +430,8 @@ struct Reward {
     int dropped;  // coin sprites flying into the counter
 };
 
+void PrintTo(const Reward& r, std::ostream* out) { *out << r.name; }
+
 class ResultReward : public ResultScreen, public ::testing::WithParamInterface<Reward> {};
 
 // Sublevel 1 ends at childlevel 4, below the cadence's first interstitial.
@@ -490,6 +494,8 @@ struct Exit {
     bool adPlays;
     char route;  // 'n' next puzzle, 'p' sublevel page
 };
+
+void PrintTo(const Exit& e, std::ostream* out) { *out << e.name; }
 
 class ResultExit : public ResultScreen, public ::testing::WithParamInterface<Exit> {};
 
@@ -572,6 +578,8 @@ struct EndOfContent {
     int sublevel;
     bool levelMap;
 };
+
+void PrintTo(const EndOfContent& e, std::ostream* out) { *out << "sublevel " << e.sublevel; }
 
 class ResultEndOfContent : public ResultScreen, public ::testing::WithParamInterface<EndOfContent> {};
 

@@ -2,7 +2,6 @@
 // Puzzle ends on the headless game: the position stored as an earlier run would leave it, the end of a puzzle
 // as the game controller hands it over (points added, bonus words counted, the advance, then the result
 // screen), stand-ins for the screens the result screen leads to, and recorders of the events it fires.
-#include <sqlcipher/sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "content/Fixture.h"
 #include "core/BasePopupView.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -122,19 +120,7 @@ protected:
 
     // Gives the sublevel another reward, written behind the store's back as the content tool would.
     void setRewardCoins(int sublevel, int coins) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((writableDir() + "CDB.db").c_str(), &db), SQLITE_OK);
-        sqlite3_key(db, content::kTestPassphrase, static_cast<int>(content::kTestPassphraseLength));
-        sqlite3_stmt* update = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE Sublevel SET RewardCoins = ? WHERE Sublevelid = ?", -1, &update,
-                                     nullptr),
-                  SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_bind_int(update, 1, coins);
-        sqlite3_bind_int(update, 2, sublevel);
-        EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
-        sqlite3_finalize(update);
-        sqlite3_close(db);
+        execOnPlayerFile("UPDATE Sublevel SET RewardCoins = ? WHERE Sublevelid = ?", {coins, sublevel});
         int stored = 0;
         ASSERT_TRUE(LocalDBManager::getInstance()->getRewardCoinsForSublevel(sublevel, stored));
         ASSERT_EQ(stored, coins);

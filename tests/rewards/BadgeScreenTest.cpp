@@ -21,6 +21,7 @@
 #include "rewards/BadgesPopupView.h"
 #include "tests/core/LayoutCheck.h"
 #include "tests/core/uikit/UikitTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -302,6 +303,45 @@ TEST_P(BadgeLayout, ThePopupsTitlePictureNameAndShareButtonInsideTheFrameApart) 
                                popup->getFrame());
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, BadgeLayout, ::testing::ValuesIn(uikittest::kLayoutClasses));
+INSTANTIATE_TEST_SUITE_P(Classes, BadgeLayout, ::testing::ValuesIn(uikittest::kLayoutClasses), paramnames::Printed());
+
+}  // namespace
+
+namespace {
+
+// The badge popup is armed by the screen's celebration: leaving before it is due shows it over no other screen,
+// and Back on the menu then asks to exit as usual.
+TEST_F(BadgeScreen, LeavingBeforeTheBadgePopupIsDueShowsItNowhere) {
+    standAt(5, kDaysOfBadge5 - 1);
+    show();
+    DailyPuzzleManager::getInstance()->IncrementBadge();
+    gametest::EventCounter<EventShowBadge> shown;
+    showAgain();
+    driver().advance(3.0);  // the bar is full, the popup is due a second later
+    driver().back();
+    ASSERT_EQ(views->GetCurrentViewType(), VIEW_LAUNCH);
+    driver().advance(3.0);
+    EXPECT_EQ(shown.count, 0);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(views->GetCurrentPopup(), nullptr);
+    driver().back();
+    EXPECT_EQ(views->GetCurrentPopup(), views->GetView(POPUP_MESSAGE));
+    EXPECT_FALSE(popup->isVisible());
+}
+
+// A popup that a timer opened is the current one: Back closes it and does nothing else.
+TEST_F(BadgeScreen, BackClosesTheBadgePopupThatTheCelebrationOpened) {
+    standAt(5, kDaysOfBadge5 - 1);
+    show();
+    DailyPuzzleManager::getInstance()->IncrementBadge();
+    showAgain();
+    ASSERT_GE(stepUntil([&] { return popup->isVisible(); }, 600), 0);
+    ASSERT_EQ(views->GetCurrentPopup(), popup);
+    driver().back();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(views->GetCurrentPopup(), nullptr);
+    EXPECT_EQ(views->GetCurrentViewType(), VIEW_BADGE);
+    EXPECT_FALSE(views->GetView(POPUP_MESSAGE)->isVisible());
+}
 
 }  // namespace

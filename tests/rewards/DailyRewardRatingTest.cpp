@@ -2,9 +2,13 @@
 // invitations and the promotion's link, on a controllable clock.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
 #include "engine/base/Application.h"
+#include "engine/scene/Sprite.h"
+#include "rewards/DailyPuzzleRewardManager.h"
 #include "rewards/DailyRewardPopupView.h"
 #include "rewards/InviteUserPopupView.h"
 #include "rewards/PromoPopupView.h"
@@ -83,6 +87,96 @@ TEST_F(DailyAndRating, BackBeforeATapLeavesTheRowUnclaimed) {
     EXPECT_FALSE(unclaimed(1).empty());
 }
 
+// A reveal under way runs to its end whatever comes meanwhile: Back (the popup is left, the grant still
+// happens), or the background and back (the day's check runs again, but the popup is not rebuilt over its own
+// flying reward). Either way the reward is credited once and the boxes do not come back.
+TEST_F(DailyAndRating, ARevealUnderWayEndsInOneGrantAfterBackOrTheBackground) {
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"back", [this] { driver().back(); }},
+        {"background",
+         [this] {
+             driver().enterBackground();
+             driver().enterForeground();
+         }},
+    };
+    start(kNoon);
+    int day = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<_DailyRewards> rows = unclaimed(day);
+        ASSERT_FALSE(rows.empty());
+        restart(kNoon + day * kDay);
+        ASSERT_TRUE(daily()->isVisible());
+        const int before = balanceOf(rows.front().Type);
+        minigametest::EconomyEvents events;
+        ASSERT_TRUE(driver().tapNode(daily()->getBox(0)));
+        driver().advance(0.6);
+        ASSERT_TRUE(daily()->IsRevealRunning());
+        c.meanwhile();
+        for (int frame = 0; frame < 300; ++frame) {
+            driver().step();
+            ASSERT_FALSE(daily()->getBox(1)->isVisible()) << frame;
+        }
+        EXPECT_EQ(balanceOf(rows.front().Type) - before, rows.front().Quantity);
+        EXPECT_EQ(events.seen.size(), 1u);
+        EXPECT_FALSE(daily()->isVisible());
+        EXPECT_TRUE(unclaimed(day).empty());
+        ++day;
+    }
+}
+
+TEST_F(DailyAndRating, TheDailyPuzzleScheduleGivesTomorrowsRowsAndOffersThemLikeTheDailyReward) {
+    start(kNoon);
+    LocalDBManager* store = LocalDBManager::getInstance();
+    for (auto [type, quantity] : {std::pair{2, 30}, std::pair{1, 2}, std::pair{4, 0}}) {
+        _DailyRewards row;
+        row.Type = type;
+        row.Quantity = quantity;
+        ASSERT_TRUE(store->insertInstallDailyPuzzleReward(row));
+    }
+    DailyPuzzleRewardManager* rewards = DailyPuzzleRewardManager::getInstance();
+    rewards->Initialize();  // reads today's rows and keeps nothing
+    std::vector<_DailyRewards> rows;
+    ASSERT_TRUE(rewards->GetDailyPuzzleRewards(rows));  // day 0: the rows of day 1
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Id, 1);
+    EXPECT_EQ(rows[0].Type, 2);
+    EXPECT_EQ(rows[0].Quantity, 30);
+    // A row worth nothing opens nothing; one worth something opens the daily-reward popup.
+    _DailyRewards nothing = rows[0];
+    nothing.Quantity = 0;
+    rewards->GrantDailyReward(nothing);
+    EXPECT_EQ(ViewManager::GetInstance()->GetCurrentPopup(), nullptr);
+    rewards->ProcessDailyRewards(rows);
+    EXPECT_EQ(ViewManager::GetInstance()->GetCurrentPopup(), daily());
+    ViewManager::GetInstance()->closePopupView(POPUP_DAILY_REWARD);
+    driver().advance(1.0);
+    restart(kNoon + 2 * kDay);  // day 2: the rows of day 3
+    rows.clear();
+    ASSERT_TRUE(rewards->GetDailyPuzzleRewards(rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Id, 3);
+    DailyPuzzleRewardManager::destroyInstance();
+}
+
+TEST_F(DailyAndRating, ABoxLidTurnsBackBeforeTheRewardRisesAndNoLidGoesStraightOn) {
+    start(kNoon);
+    DailyRewardPopupView* popup = daily();
+    popup->onStartBoxTopMovement(nullptr);  // the boxes have no lid: nothing runs
+    driver().advance(0.5);
+    EXPECT_FALSE(popup->getRewardPicture() && popup->getRewardPicture()->isVisible());
+    engine::Sprite* lid = engine::Sprite::createWithSpriteFrameName("YellowFlowerGift.png");
+    ASSERT_NE(lid, nullptr);
+    popup->addChild(lid);
+    popup->onStartBoxTopMovement(lid);
+    driver().advance(0.3);
+    EXPECT_FLOAT_EQ(lid->getRotation(), -90.0f);
+}
+
 TEST_F(DailyAndRating, ThePromptComesAtMilestonesOncePerChildlevelUntilAccepted) {
     struct Case {
         const char* state;
@@ -91,7 +185,9 @@ TEST_F(DailyAndRating, ThePromptComesAtMilestonesOncePerChildlevelUntilAccepted)
     };
     const Case cases[] = {{"0", 20, true},     {"0,20,", 20, false}, {"0,20,", 40, true}, {"0", 700, false},
                           {"0", 900, false},   {"1", 20, false},     {"", 20, false},     {"x", 40, false},
-                          {"0,,", 40, false},  {"0", 6000, true},    {"0", 19, false}};
+                          {"0,,", 40, false},  {"0", 6000, true},    {"0", 19, false},
+                          // A stored childlevel past 32 bits saturates; it never wraps round onto this one.
+                          {"0,4294967316,", 20, true}};
     start(kNoon);
     RatingManager* rating = RatingManager::GetInstance();
     for (const Case& c : cases) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalSettingManager.h"
+#include "core/ToastMessageView.h"
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "rewards/ClaimRewardPopupView.h"
 #include "rewards/QuestManager.h"
 #include "rewards/QuestView.h"
@@ -30,6 +32,7 @@ protected:
         return details;
     }
     QuestManager* quests() { return QuestManager::getInstance(); }
+    ClaimRewardPopupView* claimQuestFive();
 };
 
 TEST_F(QuestFlow, EachActionAdvancesItsQuestsAndTheQueueStoresThem) {
@@ -130,26 +133,70 @@ TEST_F(QuestFlow, TheMarkerShowsWhileARewardWaits) {
     EXPECT_FALSE(quests()->ShowQuestNew());
 }
 
+// Quest 4 counts points to a target of 50: the completion toast comes when a step lands on the target exactly;
+// a step past it completes the quest silently, and the quest can be claimed either way.
+struct PointsStep {
+    int then;
+    bool toast;
+};
+
+class QuestCompletionToast : public QuestFlow, public ::testing::WithParamInterface<PointsStep> {};
+
+TEST_P(QuestCompletionToast, OnlyAStepOntoTheTargetAnnouncesTheQuest) {
+    start(kNoon);
+    auto* toast = static_cast<ToastMessageView*>(GlobalSettingManager::getInstance()->GetSpriteToastMessage());
+    ASSERT_NE(toast, nullptr);
+    auto toastSeen = [&] {
+        bool seen = false;
+        for (int frame = 0; frame < 300 && !seen; ++frame, driver().step())
+            seen = toast->isShowing() && toast->getTitleText() == "Quest Reward!";
+        return seen;
+    };
+    quests()->IncrementTarget(QUEST_ACTION_POINTS, 45);
+    runQueue();
+    EXPECT_FALSE(toastSeen());
+    EXPECT_FALSE(quests()->ShowQuestNew());
+    quests()->IncrementTarget(QUEST_ACTION_POINTS, GetParam().then);
+    runQueue();
+    EXPECT_EQ(toastSeen(), GetParam().toast);
+    EXPECT_EQ(stored()[4].progress, 45 + GetParam().then);
+    EXPECT_TRUE(quests()->ShowQuestNew());
+    EXPECT_TRUE(quests()->IsRewardClaimPresent());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, QuestCompletionToast,
+                         ::testing::Values(PointsStep{5, true}, PointsStep{15, false}),
+                         [](const ::testing::TestParamInfo<PointsStep>& info) {
+                             return info.param.toast ? std::string("OntoTheTarget") : std::string("PastTheTarget");
+                         });
+
 TEST(QuestBar, PercentIsTruncatedAndZeroWithoutATarget) {
     const int cases[][3] = {{0, 5, 0}, {1, 3, 33}, {4, 5, 80}, {5, 5, 100}, {3, 0, 0}, {3, -2, 0}};
     for (const auto& c : cases) EXPECT_EQ(QuestView::ProgressPercent(c[0], c[1]), c[2]) << c[0] << "/" << c[1];
 }
 
-TEST_F(QuestFlow, ClaimThroughThePageAndThePopupCreditsOnceAndShowsTheNextIteration) {
-    start(kNoon);
+// Quest 5 (20 coins and a hint) made claimable, the quests page shown and its claim tapped.
+ClaimRewardPopupView* QuestFlow::claimQuestFive() {
     quests()->IncrementTarget(QUEST_ACTION_GOOD_JOB, 15);  // quest 5 reaches 15
     ViewManager* views = ViewManager::GetInstance();
-    ASSERT_TRUE(views->switchView(VIEW_QUEST));
+    EXPECT_TRUE(views->switchView(VIEW_QUEST));
     auto* page = static_cast<QuestView*>(views->GetView(VIEW_QUEST));
     const QuestView::Row& row = page->getRows().at(5);
-    ASSERT_TRUE(row.claim->isVisible());
+    EXPECT_TRUE(row.claim->isVisible());
     EXPECT_FALSE(row.bar->isVisible());
     EXPECT_FALSE(page->getRows().at(6).claim->isVisible());
+    EXPECT_TRUE(driver().tapNode(row.claim));
+    driver().advance(0.3);
+    return static_cast<ClaimRewardPopupView*>(views->GetView(POPUP_CLAIM_REWARD));
+}
+
+TEST_F(QuestFlow, ClaimThroughThePageAndThePopupCreditsOnceAndShowsTheNextIteration) {
+    start(kNoon);
+    ViewManager* views = ViewManager::GetInstance();
+    auto* page = static_cast<QuestView*>(views->GetView(VIEW_QUEST));
     const _UserDetails before = balances();
     minigametest::EconomyEvents events;
-    ASSERT_TRUE(driver().tapNode(row.claim));
-    driver().advance(0.3);
-    auto* popup = static_cast<ClaimRewardPopupView*>(views->GetView(POPUP_CLAIM_REWARD));
+    ClaimRewardPopupView* popup = claimQuestFive();
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(GlobalSettingManager::getInstance()->GetRewardClaimQuestId(), 5);
     ASSERT_EQ(popup->getSlots().size(), 2u);
@@ -164,6 +211,25 @@ TEST_F(QuestFlow, ClaimThroughThePageAndThePopupCreditsOnceAndShowsTheNextIterat
     EXPECT_FALSE(renewed.claim->isVisible());
     EXPECT_EQ(driver().textOf(renewed.progress), "0/30");
     EXPECT_EQ(driver().textOf(page->getCoinLabel()), std::to_string(balances().Coins));
+}
+
+TEST_F(QuestFlow, TheRewardIconsSpreadOutThenComeForwardToTheOneCentrePoint) {
+    start(kNoon);
+    ClaimRewardPopupView* popup = claimQuestFive();
+    ASSERT_EQ(popup->getSlots().size(), 2u);
+    engine::Sprite* coins = popup->getSlots()[0].first;
+    engine::Sprite* hint = popup->getSlots()[1].first;
+    // 1.1 s after the popup opened the two icons stand apart in the reward row (x - d and x + d).
+    driver().advance(0.8);
+    EXPECT_LT(coins->getPositionX(), popup->getCentrePoint().x);
+    EXPECT_GT(hint->getPositionX(), popup->getCentrePoint().x);
+    // Their move forward ends 1.6 s after the opening; both wait at the centre for their flight to the basket.
+    driver().advance(0.8);
+    for (engine::Sprite* icon : {coins, hint}) {
+        EXPECT_NEAR(icon->getPositionX(), popup->getCentrePoint().x, 0.01f);
+        EXPECT_NEAR(icon->getPositionY(), popup->getCentrePoint().y, 0.01f);
+        EXPECT_FLOAT_EQ(icon->getScale(), 2.0f);
+    }
 }
 
 }  // namespace

@@ -96,6 +96,11 @@ TEST_F(RewardManagersTest, QuestDateTexts) {
     EXPECT_EQ(day * 10000 + month * 1000 + year, 5 * 10000 + 3 * 1000 + 2024);
     for (const char* bad : {"", "5-3", "5--2024", "-3-2024", "5-3-"})
         EXPECT_FALSE(QuestManager::GetQuestDateFromText(bad, day, month, year)) << bad;
+    // Numbers past 32 bits saturate instead of wrapping round onto a real date.
+    EXPECT_TRUE(QuestManager::GetQuestDateFromText("4294967301-3-4294969320", day, month, year));
+    EXPECT_EQ(day, INT32_MAX);
+    EXPECT_EQ(month, 3);
+    EXPECT_EQ(year, INT32_MAX);
 }
 
 TEST_F(RewardManagersTest, RatingCheckIsRequiredUntilAccepted) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "screens/FBConnectPopupView.h"
 #include "tests/screens/MenuTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ struct ScheduleCase {
     int newStage, newCount;
 };
 
+void PrintTo(const ScheduleCase& c, std::ostream* out) { *out << "stage " << c.stage << " count " << c.count; }
+
 class FBConnectSchedule : public FBConnectPopupTest, public ::testing::WithParamInterface<ScheduleCase> {};
 
 TEST_P(FBConnectSchedule, OffersThePopupWhenTheCountReachesOne) {
@@ -87,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Stages, FBConnectSchedule,
                          ::testing::Values(ScheduleCase{1, 1, true, 2, 2}, ScheduleCase{1, 3, false, 1, 2},
                                            ScheduleCase{2, 1, true, 3, 3}, ScheduleCase{2, 2, false, 2, 1},
                                            ScheduleCase{3, 1, true, 3, 3}, ScheduleCase{3, 5, false, 3, 4},
-                                           ScheduleCase{0, 4, false, 0, 4}, ScheduleCase{4, 1, false, 4, 1}));
+                                           ScheduleCase{0, 4, false, 0, 4}, ScheduleCase{4, 1, false, 4, 1}),
+                         paramnames::Printed());
 
 TEST_F(FBConnectPopupTest, TheScheduleWaitsInAFacebookRun) {
     ASSERT_TRUE(store()->setSurfaceData(SURFACE_DIALOG_FB_CONNECT, 1, 1));

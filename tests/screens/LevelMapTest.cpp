@@ -7,13 +7,14 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ScrollView.h"
 #include "screens/LevelModel.h"
 #include "screens/LevelView.h"
 #include "tests/core/LayoutCheck.h"
 #include "tests/screens/MenuTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_P(ScrollPosition, TheListJumpsToTheCurrentLevel) {
     EXPECT_NEAR(map()->getScrollList()->getInnerContainerPosition().y, innerYFor(percent), 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ScrollPosition, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Levels, ScrollPosition, ::testing::Values(1, 2, 3), paramnames::Printed());
 
 TEST_F(LevelMapTest, SublevelsUpToTheCurrentOneOpenTheirPageAndLaterOnesAreLocked) {
     playUpTo(3, 9);
@@ -218,6 +219,8 @@ struct TileCase {
     const char* picture;
     bool promotion;
 };
+
+void PrintTo(const TileCase& c, std::ostream* out) { *out << "level " << c.level; }
 
 class LevelTilePictures : public LevelMapTest, public ::testing::WithParamInterface<TileCase> {};
 

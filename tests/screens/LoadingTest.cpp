@@ -6,17 +6,18 @@
 #include <iterator>
 
 #include "core/Events.h"
-#include "engine/base/Director.h"
-#include "engine/scene/Sprite.h"
 #include "core/GlobalSettingManager.h"
 #include "core/LanguageManager.h"
 #include "core/ViewManager.h"
 #include "data/EconomyManager.h"
 #include "data/LocalDBManager.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
 #include "screens/LoadingManager.h"
 #include "screens/LoadingView.h"
 #include "tests/core/GameTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -113,13 +114,20 @@ TEST_P(ForegroundDuringLoading, LoadingStillEndsInOneLogin) {
         driver().advance(0.5);
         EXPECT_EQ(logins.count, 1);
         EXPECT_EQ(LocalDBManager::getInstance()->getLoginType(), LOGIN_GUEST);
-        EXPECT_EQ(ViewManager::GetInstance()->GetCurrentPopup(), nullptr);
+        // No wait popup is left over; a popup on screen (the consent question of a first start) is current.
+        ViewManager* views = ViewManager::GetInstance();
+        EXPECT_FALSE(views->GetView(POPUP_WAIT)->isVisible());
+        EXPECT_NE(views->GetCurrentPopup(), views->GetView(POPUP_WAIT));
+        if (BaseView* popup = views->GetCurrentPopup()) {
+            EXPECT_TRUE(popup->isVisible());
+        }
+        EXPECT_TRUE(views->GetPopupsBeneath().empty());
         endRun();
     }
 }
 
 // Before the store opens, after it opened, after the last manager step, after the hand-over.
-INSTANTIATE_TEST_SUITE_P(Frames, ForegroundDuringLoading, ::testing::Values(0, 8, 12, 15));
+INSTANTIATE_TEST_SUITE_P(Frames, ForegroundDuringLoading, ::testing::Values(0, 8, 12, 15), paramnames::Printed());
 
 // A player's file that does not open (here: bytes that are no database) is reported by one error line naming
 // it, the start goes on without the store, and the file stays exactly as it was.
@@ -152,6 +160,15 @@ TEST_F(LoadingTest, AnUnreadablePlayerFileIsReportedOnceAndKept) {
 
 // The logo's picture differs in size between the layout classes; on the loading screen it takes the same share
 // of the screen in all four, whole and below the top bar's height, above the bar.
+}  // namespace
+
+namespace engine {
+// Found by the parameter's own namespace; this file's only.
+static void PrintTo(const Size& size, std::ostream* out) { *out << size.width << "x" << size.height; }
+}  // namespace engine
+
+namespace {
+
 class LoadingLogo : public LoadingTest, public ::testing::WithParamInterface<engine::Size> {};
 
 TEST_P(LoadingLogo, TakesTheSameShareOfTheScreenInEveryClass) {

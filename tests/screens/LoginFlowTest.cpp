@@ -38,6 +38,12 @@ protected:
         EXPECT_FALSE(settings->getFirstLogin());
         EXPECT_FALSE(settings->GetFBLogin());
     }
+    // The first-launch screen, shown.
+    FTUELaunchView* showFirstLaunch() {
+        ViewManager* views = ViewManager::GetInstance();
+        views->switchView(VIEW_FTUE_LAUNCH);
+        return static_cast<FTUELaunchView*>(views->GetView(VIEW_FTUE_LAUNCH));
+    }
     MessagePopupView* message() {
         return static_cast<MessagePopupView*>(GlobalSettingManager::getInstance()->GetCustomMessagePopup());
     }
@@ -136,8 +142,7 @@ TEST_F(LoginFlowTest, FirstLaunchFacebookButtonOnlineAndOffline) {
     ASSERT_TRUE(launch());
     ASSERT_TRUE(finishLoading());
     ViewManager* views = ViewManager::GetInstance();
-    auto* screen = static_cast<FTUELaunchView*>(views->GetView(VIEW_FTUE_LAUNCH));
-    views->switchView(VIEW_FTUE_LAUNCH);
+    FTUELaunchView* screen = showFirstLaunch();
     gametest::EventCounter<EventLoginSuccess> logins;
     gametest::EventCounter<EventShowWait> waits;
     screen->menuCallbackLoginFB(nullptr);  // offline
@@ -152,6 +157,61 @@ TEST_F(LoginFlowTest, FirstLaunchFacebookButtonOnlineAndOffline) {
     EXPECT_EQ(logins.count, 2);
     EXPECT_EQ(views->GetCurrentPopup(), nullptr);  // the wait popup closed again
     expectGuestLoginStored();
+}
+
+TEST_F(LoginFlowTest, TheFirstLaunchRetryRoutesTheLoginOnceTheConnectionIsBack) {
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(finishLoading());
+    ViewManager* views = ViewManager::GetInstance();
+    FTUELaunchView* screen = showFirstLaunch();
+    screen->menuCallbackLoginFB(nullptr);  // offline
+    expectNoInternetMessageOver(VIEW_FTUE_LAUNCH);
+    gametest::EventCounter<EventLoginSuccess> logins;
+    screen->StartNoInternetRetry();
+    driver().advance(5.1);  // still offline: the message stays
+    EXPECT_EQ(logins.count, 0);
+    expectNoInternetMessageOver(VIEW_FTUE_LAUNCH);
+    // The connection comes back while the loading screen's own retry finds nothing to do.
+    GlobalSettingManager* settings = GlobalSettingManager::getInstance();
+    settings->SetShowNoInternet(false);
+    setConnection(true);
+    settings->SetShowNoInternet(true);
+    EXPECT_EQ(logins.count, 0);
+    driver().advance(5.0);
+    EXPECT_EQ(logins.count, 1);
+    EXPECT_FALSE(message()->isVisible());
+    EXPECT_FALSE(settings->GetShowNoInternet());
+    EXPECT_EQ(views->GetCurrentViewType(), VIEW_LAUNCH);
+    driver().advance(10.0);  // the retry ended with its success
+    EXPECT_EQ(logins.count, 1);
+}
+
+TEST_F(LoginFlowTest, TheFirstLaunchCallbacksThatNoButtonBindsLeadWhereTheySay) {
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(finishLoading());
+    ViewManager* views = ViewManager::GetInstance();
+    auto* screen = static_cast<FTUELaunchView*>(views->GetView(VIEW_FTUE_LAUNCH));
+    const struct {
+        const char* name;
+        void (FTUELaunchView::*callback)(engine::Ref*);
+        _viewtypes screen;
+        _viewtypes popup;  // VIEW_BASE: none
+    } cases[] = {
+        {"left", &FTUELaunchView::menuCallbackLeftNav, VIEW_FTUE_LAUNCH, VIEW_BASE},
+        {"show settings", &FTUELaunchView::menuCallbackShowSettings, VIEW_FTUE_LAUNCH, VIEW_BASE},
+        {"settings", &FTUELaunchView::menuCallbackSettings, VIEW_FTUE_LAUNCH, POPUP_SETTINGS},
+        {"invite", &FTUELaunchView::menuCallbackInviteFriends, VIEW_FTUE_LAUNCH, POPUP_INVITE_USER},
+        {"right", &FTUELaunchView::menuCallbackRightNav, VIEW_LAUNCH, VIEW_BASE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        views->switchView(VIEW_FTUE_LAUNCH);
+        (screen->*c.callback)(nullptr);
+        EXPECT_EQ(views->GetCurrentViewType(), c.screen);
+        EXPECT_EQ(views->GetCurrentPopup(), c.popup == VIEW_BASE ? nullptr : views->GetView(c.popup));
+        if (views->GetCurrentPopup()) views->closePopupView(c.popup);
+        driver().advance(0.5);
+    }
 }
 
 TEST_F(LoginFlowTest, ReturningFacebookPlayerByConnection) {

@@ -11,6 +11,7 @@
 #include "play/DailyPuzzleManager.h"
 #include "rewards/QuestManager.h"
 #include "screens/LaunchView.h"
+#include "services/SettingsPopupView.h"
 #include "tests/screens/MenuTestSupport.h"
 
 namespace {
@@ -99,6 +100,8 @@ struct HeartsCase {
     int hearts;
     bool opensGame;
 };
+
+void PrintTo(const HeartsCase& c, std::ostream* out) { *out << c.hearts << " hearts"; }
 
 class MiniGameButtons : public MainMenuTest, public ::testing::WithParamInterface<HeartsCase> {};
 
@@ -217,6 +220,45 @@ TEST_F(MainMenuTest, BackAsksWhetherToCloseTheGame) {
     EXPECT_EQ(views()->GetCurrentPopup(), message);
     EXPECT_EQ(message->getTitle(), "Exit Lexavine");
     EXPECT_EQ(current(), VIEW_LAUNCH);
+}
+
+}  // namespace
+
+namespace {
+
+// A balance change while another screen is shown shows the hearts but starts no pulse; the menu's showing does.
+TEST_F(MainMenuTest, TheHeartPulseRunsOnlyWhileTheMenuIsShown) {
+    standIn(VIEW_QUEST, "quests");
+    views()->switchView(VIEW_QUEST);
+    setHearts(2);
+    for (int marker : {0, 1}) {
+        EXPECT_TRUE(menu()->getHeartMarker(marker)->isVisible());
+        EXPECT_FALSE(pulsing(marker));
+    }
+    show(VIEW_LAUNCH);
+    for (int marker : {0, 1}) EXPECT_TRUE(pulsing(marker));
+}
+
+// Settings, then Manage My Data over them: Back closes the data page and the settings are current again, the
+// next Back closes them, and only the one after that asks to exit.
+TEST_F(MainMenuTest, BackWalksDownFromManageMyDataThroughTheSettings) {
+    auto* settings = static_cast<SettingsPopupView*>(views()->GetView(POPUP_SETTINGS));
+    BaseView* data = views()->GetView(POPUP_OPT_OUT);
+    ASSERT_TRUE(views()->showPopupView(POPUP_SETTINGS));
+    driver().advance(0.3);
+    settings->menuCallbackManageData(nullptr);
+    ASSERT_EQ(views()->GetCurrentPopup(), data);
+    driver().back();
+    EXPECT_FALSE(data->isVisible());
+    EXPECT_EQ(views()->GetCurrentPopup(), settings);
+    EXPECT_TRUE(settings->isVisible());
+    driver().back();
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_EQ(views()->GetCurrentPopup(), nullptr);
+    EXPECT_FALSE(views()->GetView(POPUP_MESSAGE)->isVisible());
+    driver().back();
+    EXPECT_EQ(views()->GetCurrentPopup(), views()->GetView(POPUP_MESSAGE));
+    EXPECT_FALSE(settings->isVisible());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "screens/SublevelModel.h"
 #include "screens/SublevelView.h"
 #include "tests/screens/MenuTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -97,6 +98,17 @@ TEST_F(SublevelPageTest, TheCurrentAndSolvedTilesStartTheirPuzzleAndLaterOnesDoN
     EXPECT_EQ(events.puzzles, (std::vector<std::pair<int, int>>{{3, 12}, {3, 10}}));
 }
 
+TEST_F(SublevelPageTest, AtTheEndOfTheContentASolvedTileIsReplayed) {
+    playUpTo(3, 12);
+    store()->setCurrentLevelSublevel(65, 316, 2512);
+    openPage(3);
+    driver().advance(1.0);
+    menutest::NavigationRecorder events;
+    press(tile(1));
+    EXPECT_EQ(events.puzzles, (std::vector<std::pair<int, int>>{{3, 10}}));
+    EXPECT_EQ(current(), VIEW_GAME);
+}
+
 TEST_F(SublevelPageTest, AVerticalDragStartingOnATileDoesNotStartItsPuzzle) {
     playUpTo(3, 12);
     openPage(3);
@@ -130,8 +142,9 @@ TEST_P(WordRound, LettersStandJustInsideTheRimFromTheTop) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, WordRound, ::testing::Values("CAT", "HELLO", "PLANETS", "NOTEBOOK", "IT",
-                                                                "ALPHABETS"));
+INSTANTIATE_TEST_SUITE_P(Lengths, WordRound,
+                         ::testing::Values("CAT", "HELLO", "PLANETS", "NOTEBOOK", "IT", "ALPHABETS"),
+                         paramnames::Printed());
 
 TEST_F(SublevelPageTest, AFiveLetterWordStandsAt90_162_234_306And18Degrees) {
     engine::Sprite* probe = engine::Sprite::createWithSpriteFrameName("SublevelIndvItem.png");
@@ -186,6 +199,16 @@ TEST_F(SublevelPageTest, BackDuringThePlaceOpeningLeavesNoNextOnTheNextPage) {
     EXPECT_EQ(current(), VIEW_SUBLEVEL);
     EXPECT_FALSE(page()->getNextButton()->isVisible());
     EXPECT_TRUE(page()->getBackButton()->isVisible());
+    // The opening left behind does not hold the finished sublevel's place back either.
+    views()->switchView(VIEW_LEVEL);
+    press(map()->getSublevelItem(1));
+    ASSERT_EQ(current(), VIEW_SUBLEVEL);
+    driver().advance(1.2);
+    EXPECT_TRUE(page()->getPanel()->isVisible());
+    EXPECT_NEAR(page()->getPanel()->getPositionX(), page()->getPanelRestingPosition().x, 0.5f);
+    EXPECT_TRUE(page()->getBackButton()->isVisible());
+    EXPECT_TRUE(page()->getShowMoreButton()->isVisible());
+    EXPECT_FALSE(page()->getNextButton()->isVisible());
 }
 
 TEST_F(SublevelPageTest, AFinishedSublevelOpenedFromTheMapSlidesItsPlaceInWithoutNext) {

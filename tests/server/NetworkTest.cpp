@@ -38,29 +38,18 @@ class NetworkTest : public gametest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        setenv("no_proxy", "127.0.0.1,localhost", 1);
         makeDriver();
-        WebRequest::ResetForTesting();
-        HttpClient::getInstance()->setSslCaFilename(TestServer::caFile());
-        NetworkServer::SetApiBaseAddressForTesting(server.url("/"));
-        server.setDefaultAnswer(Answer::respond(200, "{}"));
+        net.open();
         finals.clear();
     }
     void TearDown() override {
-        EXPECT_EQ(WebRequest::PendingCount(), 0u);
-        EXPECT_EQ(BaseNetworkOp::LiveCount(), 0);
-        NetworkServer::SetApiBaseAddressForTesting("");
-        WebRequest::ResetForTesting();
-        HttpClient::destroyInstance();
+        net.close();
         GameTest::TearDown();
     }
-    // Steps frames until every sent request was answered (or given up).
-    bool settle() {
-        return driver().runUntil([] { return WebRequest::PendingCount() == 0 && BaseNetworkOp::LiveCount() == 0; },
-                                 20);
-    }
+    bool settle() { return net.settle(driver()); }
 
-    TestServer server{TestServer::Mode::Trusted};
+    servertest::Loopback net;
+    TestServer& server = net.server;
 };
 
 struct AnswerCase {
@@ -255,10 +244,14 @@ TEST_F(NetworkTest, PeerThatCannotBeVerifiedGetsNoAnswerThrough) {
     EXPECT_TRUE(receiver.calls.empty());
 }
 
+// The server's error codes carry no meaning on the device: every code reads as "0" and every text as 0, also
+// the texts a server answer may carry ("404", a negative one, one past 32 bits, one that is no number).
 TEST_F(NetworkTest, ErrorCodeToStringIsZeroForEveryCode) {
-    EXPECT_EQ(NetworkServer::ErrorCodeToString(NetworkServer::ERROR_NONE), "0");
-    EXPECT_EQ(NetworkServer::ErrorCodeToString(static_cast<NetworkServer::ErrorCode>(42)), "0");
-    EXPECT_EQ(NetworkServer::ErrorStringToCode("x"), 0);
+    // The values the code type can hold.
+    for (int code : {0, 1})
+        EXPECT_EQ(NetworkServer::ErrorCodeToString(static_cast<NetworkServer::ErrorCode>(code)), "0") << code;
+    for (const char* text : {"", "0", "1", "404", "-7", "x", "2147483648"})
+        EXPECT_EQ(NetworkServer::ErrorStringToCode(text), 0) << text;
 }
 
 }  // namespace

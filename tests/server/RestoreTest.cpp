@@ -7,10 +7,15 @@
 #include "data/LocalDBManager.h"
 #include "screens/FTUELaunchController.h"
 #include "screens/FTUELaunchView.h"
+#include "data/EconomyManager.h"
+#include "rewards/QuestManager.h"
+#include "engine/scene/Label.h"
+#include "screens/LaunchView.h"
 #include "server/NetworkOps.h"
+#include "server/NetworkServer.h"
 #include "server/UpdateOpHelper.h"
-#include "tests/core/ManagerTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -84,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IAPCase{R"("IAP":{"hints":"1","arrows":"2","bombs":"3","rockets":"4","coins":"5","points":"6",)"
                               R"("enableads":"1","currbadge":"7"})",
                               false, 8},
-                      IAPCase{R"("IAP":{"hints":5,"arrows":"2"})", false, 0},
-                      IAPCase{R"("IAP":[])", false, 0}));
+                      IAPCase{R"("IAP":{"hints":5,"arrows":"2"})", false, 0}, IAPCase{R"("IAP":[])", false, 0}),
+    paramnames::Printed());
 
 TEST_P(IAPReaderTest, NineTextsInOrderUntilTheFirstMissing) {
     rapidjson::Document document = parse(update(GetParam().iap));
@@ -172,15 +177,15 @@ TEST(ClientUpdateTest, OnlyANonZeroIntegerAsksForARestore) {
     EXPECT_EQ(BaseNetworkOp::LiveCount(), 0);
 }
 
-class LoginAnswerTest : public gametest::ManagerTest {
+class LoginAnswerTest : public servertest::ReceiverTest {
 protected:
     FTUELaunchController* controller() {
         auto* view = static_cast<FTUELaunchView*>(ViewManager::GetInstance()->GetView(VIEW_FTUE_LAUNCH));
         return view ? view->getController() : nullptr;
     }
-    void answer(uint32_t code, const std::string& body) {
+    void answer(int status, const std::string& body) {
         ASSERT_NE(controller(), nullptr);
-        servertest::deliver(new LoginOp("{}", controller(), ""), code, body);
+        exchange(NetworkServer::Login, controller(), status, body);
     }
     _UserDetails details() {
         _UserDetails d{};
@@ -189,52 +194,60 @@ protected:
     }
 };
 
+// Quests dated today (10 March 2026): the daily reset after the restore keeps their progress. Quest 3, the
+// days-in-a-row quest, was last counted yesterday: the restore counts today.
+std::string restoredQuests() {
+    return R"("quests":{"quest1":)" + quest(1, R"("10-3-2026")") + R"(,"quest2":)" + quest(2, R"("10-3-2026")") +
+           R"(,"quest3":{"id":"3","qtype":"2","atype":"14","target":"5","progress":"2","date":"1-3-2026",)"
+           R"("lastdate":"9-3-2026","iteration":"2"}})";
+}
+
 std::string fullAnswer(const std::string& type) {
-    std::string quests = R"("quests":{"quest1":)" + quest(1) + R"(,"quest2":)" + quest(2) + "}";
     return R"({"type":)" + type + R"(,"update":{"fbid":"fb-77","name":"Ann","email":"ann@example.test",)" + kIAP +
            R"(,"Pref":{"music":"0","sound":"1","notif":"0","lang":"en_us"},"levelData":[)" + levelEntry("1") + "]," +
-           quests + "}}";
+           restoredQuests() + "}}";
 }
 
 TEST_F(LoginAnswerTest, FullAnswerWithIdentityRestoresThePlayerAndCompletesAFacebookLogin) {
-    start(gametest::kNoon);
     gametest::EventCounter<EventFBLoginUpdatesAvailable> updates;
     gametest::EventCounter<EventHandlePrefChanges> prefs;
     gametest::EventCounter<EventLoginSuccess> logins;
+    ASSERT_EQ(QuestManager::getInstance()->GetAllQuests().at(1).actiontype, 1);
     answer(200, fullAnswer(R"("9")"));
-    LocalDBManager* store = LocalDBManager::getInstance();
-    EXPECT_EQ(store->getUserFBid(), "fb-77");
-    std::string name, email;
-    store->getUserFBNameEmail(name, email);
-    EXPECT_EQ(name, "Ann");
-    _UserDetails d = details();
-    EXPECT_EQ(d.Coins, 555);
-    EXPECT_EQ(d.Hints, 1);
-    EXPECT_EQ(d.Points, 66);
-    EXPECT_EQ(d.CurrentBadgeDays, 8);
+    EXPECT_EQ(playerFileRows("SELECT Fbid,Name,Email,LoginType FROM User"), "fb-77,Ann,ann@example.test,1;");
+    EXPECT_EQ(playerFileRows("SELECT Hints,Arrows,Bombs,Rockets,Coins,Points,EnableAds,CurrentBadge,"
+                             "CurrentBadgeDays FROM UserData"),
+              "1,2,3,4,555,66,0,7,8;");
     EXPECT_FALSE(GlobalSettingManager::getInstance()->IsAdsEnabled());
-    bool sound = false, music = true, notif = true;
-    std::string lang;
-    ASSERT_TRUE(store->getUserPreference(sound, music, notif, lang));
-    EXPECT_TRUE(sound);
-    EXPECT_FALSE(music);
-    EXPECT_FALSE(notif);
-    int sublevel = 0, hints = 0, arrows = 0, bombs = 0, rockets = 0, coins = 0, points = 0, stars = 0;
-    ASSERT_TRUE(store->getSublevelGameData(2, sublevel, hints, arrows, bombs, rockets, coins, points, stars));
-    EXPECT_EQ(points, 80);
-    EXPECT_EQ(stars, 2);
-    int completed = -1;
-    ASSERT_TRUE(store->getChildlevelCompletedStatus(2, completed));
-    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(playerFileRows("SELECT Sound,Music,Notif,Language FROM UserPref"), "1,0,0,en_us;");
+    EXPECT_EQ(playerFileRows("SELECT HintsUsed,CoinsUsed,PointsWon,StarsWon,Started,Completed FROM Childlevel "
+                             "WHERE Childlevelid<=2"),
+              "3,40,120,3,1,0;0,0,80,2,1,1;");
+    EXPECT_EQ(playerFileRows("SELECT Childlevel FROM LevelInfo"), "3;");
+    // The restored quests are stored and taken up; those the answer lacks start anew after the wipe.
+    EXPECT_EQ(playerFileRows("SELECT Id,questtype,actiontype,target,progress,date,lastdate,iteration FROM Quest "
+                             "WHERE Id<=4"),
+              "1,1,11,5,3,10-3-2026,,2;2,1,11,5,3,10-3-2026,,2;3,2,14,5,3,1-3-2026,10-3-2026,2;"
+              "4,2,12,50,0,,,1;");
+    EXPECT_EQ(playerFileRows("SELECT count(*) FROM Quest"), "16;");
+    const std::map<int, _QuestData>& quests = QuestManager::getInstance()->GetAllQuests();
+    ASSERT_EQ(quests.size(), 16u);
+    EXPECT_EQ(quests.at(1).actiontype, 11);
+    EXPECT_EQ(quests.at(1).name, "Collect 5 Bonus words in puzzles");
+    EXPECT_EQ(quests.at(3).progress, 3);
+    EXPECT_EQ(QuestManager::getInstance()->GetDailyQuests().at(2).progress, 3);
     EXPECT_EQ(updates.count, 1);
     EXPECT_EQ(prefs.count, 1);
     EXPECT_EQ(logins.count, 1);
-    EXPECT_EQ(store->getLoginType(), LOGIN_FACEBOOK);
+    EXPECT_EQ(LocalDBManager::getInstance()->getLoginType(), LOGIN_FACEBOOK);
+    ASSERT_EQ(ViewManager::GetInstance()->GetCurrentViewType(), VIEW_LAUNCH);
+    auto* menu = static_cast<LaunchView*>(ViewManager::GetInstance()->GetCurrentView());
+    EXPECT_EQ(driver().textOf(menu->getPointsLabel()), "66");
 }
 
 struct LoginCase {
     const char* name;
-    uint32_t code;
+    int status;
     std::string type;
     bool login, restored, granted;
 };
@@ -255,37 +268,77 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(LoginAnswerKindTest, OnlyASuccessfulAnswerActsByItsType) {
     const LoginCase& c = GetParam();
-    start(gametest::kNoon);
     const int coinsBefore = details().Coins;
     gametest::EventCounter<EventLoginSuccess> logins;
-    answer(c.code, fullAnswer(c.type));
+    answer(c.status, fullAnswer(c.type));
     EXPECT_EQ(logins.count, c.login ? 1 : 0);
     EXPECT_EQ(details().Coins, c.restored ? 555 : coinsBefore);
     EXPECT_EQ(LocalDBManager::getInstance()->getUserFBid(), "0");  // the identity only with type 9
-    std::map<int, _QuestData> quests;
-    ASSERT_TRUE(LocalDBManager::getInstance()->getAllQuests(quests));
-    EXPECT_EQ(quests[2].progress == 3 && quests[2].target == 5, c.restored);
+    EXPECT_EQ(playerFileRows("SELECT progress,target FROM Quest WHERE Id=2"), c.restored ? "3,5;" : "0,5;");
     runQueue();
     EXPECT_EQ(details().Coins, (c.restored ? 555 : coinsBefore) + (c.granted ? 200 : 0));
 }
 
-TEST_F(LoginAnswerTest, MalformedRestoreChangesOnlyWhatItHolds) {
-    start(gametest::kNoon);
-    LocalDBManager* store = LocalDBManager::getInstance();
-    ASSERT_TRUE(store->setUserAllPreference(false, false, false, "en_us"));
-    const _UserDetails before = details();
-    gametest::EventCounter<EventHandlePrefChanges> prefs;
-    answer(200, R"({"type":"8","update":{"IAP":{"hints":5},"Pref":{"sound":"0"},"levelData":"x","quests":[]}})");
-    EXPECT_EQ(details().Coins, before.Coins);
-    EXPECT_EQ(details().Hints, before.Hints);
-    bool sound = true, music = false, notif = false;
-    std::string lang;
-    ASSERT_TRUE(store->getUserPreference(sound, music, notif, lang));
-    EXPECT_FALSE(sound);
-    EXPECT_TRUE(music);  // an absent switch starts as on
-    EXPECT_TRUE(notif);
-    EXPECT_EQ(lang, "en_us");  // the stored language stays without "lang"
-    EXPECT_EQ(prefs.count, 1);
+struct MalformedCase {
+    const char* name;
+    std::string answer;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.name; }
+
+class MalformedRestoreTest : public LoginAnswerTest, public ::testing::WithParamInterface<MalformedCase> {};
+
+// A restore the answer cannot carry changes nothing in the file, before or after a wipe, and the login ends as
+// a failed one.
+TEST_P(MalformedRestoreTest, ChangesNothingAndFailsTheLogin) {
+    const std::string before = playerState();
+    const int points = details().Points;
+    gametest::EventCounter<EventLoginSuccess> logins;
+    gametest::EventCounter<EventFBLoginFailure> failures;
+    gametest::EventCounter<EventFBLoginUpdatesAvailable> updates;
+    answer(200, GetParam().answer);
+    EXPECT_EQ(playerState(), before);
+    EXPECT_EQ(logins.count, 0);
+    EXPECT_EQ(failures.count, 1);
+    EXPECT_EQ(updates.count, 0);
+    int shownPoints = -1;
+    EXPECT_TRUE(EconomyManager::getInstance()->GetPoints(shownPoints));
+    EXPECT_EQ(shownPoints, points);
+    EXPECT_EQ(QuestManager::getInstance()->GetAllQuests().at(1).actiontype, 1);
 }
+
+// The full type-9 answer with one piece replaced.
+std::string fullWith(const std::string& type, const std::string& from, const std::string& to) {
+    std::string text = fullAnswer(type);
+    std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MalformedRestoreTest,
+    ::testing::Values(
+        MalformedCase{"UpdateNotAnObject", R"({"type":"9","update":5})"},
+        MalformedCase{"NoUpdate", R"({"type":"9"})"},
+        MalformedCase{"NoFacebookId", fullWith(R"("9")", R"("fbid":"fb-77",)", "")},
+        MalformedCase{"FacebookIdAsANumber", fullWith(R"("9")", R"("fbid":"fb-77")", R"("fbid":77)")},
+        MalformedCase{"EmptyFacebookId", fullWith(R"("9")", R"("fbid":"fb-77")", R"("fbid":"")")},
+        MalformedCase{"NameAsAList", fullWith(R"("9")", R"("name":"Ann")", R"("name":["Ann"])")},
+        MalformedCase{"CoinsAsANumber", fullWith(R"("9")", R"("coins":"555")", R"("coins":555)")},
+        MalformedCase{"NegativeHints", fullWith(R"("9")", R"("hints":"1")", R"("hints":"-1")")},
+        MalformedCase{"PointsPast32Bits", fullWith(R"("9")", R"("points":"66")", R"("points":"4294967362")")},
+        MalformedCase{"LevelEntryWithoutDetails", fullWith(R"("9")", R"(,"details":{)", R"(,"detail":{)")},
+        MalformedCase{"QuestsAsAList", fullWith(R"("9")", R"("quests":{)", R"("quests":[],"q":{)")},
+        MalformedCase{"QuestWithoutIteration", fullWith(R"("9")", R"(,"iteration":"2"})", "}")},
+        MalformedCase{"QuestIdOutOfRange", fullWith(R"("9")", R"({"id":"3")", R"({"id":"40")")},
+        MalformedCase{"QuestActionOutOfRange", fullWith(R"("9")", R"("atype":"14")", R"("atype":"15")")},
+        MalformedCase{"QuestProgressPast32Bits", fullWith(R"("9")", R"("progress":"2")", R"("progress":"9999999999")")},
+        MalformedCase{"RestoredChildlevelTheContentLacks",
+                      fullWith(R"("9")", R"("childlevel_id":["1","2"])", R"("childlevel_id":["1","77777"])")},
+        MalformedCase{"WithoutIdentityStarsOutOfRange",
+                      fullWith(R"("8")", R"("stars_won":["3","2"])", R"("stars_won":["3","4"])")},
+        MalformedCase{"WithoutIdentityChildlevelTheContentLacks",
+                      fullWith(R"("7")", R"("childlevel_id":["1","2"])", R"("childlevel_id":["1","77777"])")}),
+    [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "data/LocalDBManager.h"
 #include "data/StoredNumber.h"
 #include "server/NetworkOps.h"
+#include "server/NetworkServer.h"
 #include "server/ServerCommands.h"
 #include "tests/core/ManagerTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
@@ -21,19 +22,19 @@ struct EconomyProbe {
     std::vector<EventEconomyChanged> events;
 };
 
-class ServerCommandsTest : public gametest::ManagerTest {
-protected:
-    size_t pendingUser() {
-        std::map<int, _UserGlobalCommand> pending;
-        LocalDBManager::getInstance()->getUserCommandFromDB(pending);
-        return pending.size();
-    }
-    size_t pendingGlobal() {
-        std::map<int, _UserGlobalCommand> pending;
-        LocalDBManager::getInstance()->getGlobalCommandFromDB(pending);
-        return pending.size();
-    }
-};
+size_t pendingUser() {
+    std::map<int, _UserGlobalCommand> pending;
+    LocalDBManager::getInstance()->getUserCommandFromDB(pending);
+    return pending.size();
+}
+
+size_t pendingGlobal() {
+    std::map<int, _UserGlobalCommand> pending;
+    LocalDBManager::getInstance()->getGlobalCommandFromDB(pending);
+    return pending.size();
+}
+
+class ServerCommandsTest : public gametest::ManagerTest {};
 
 TEST_F(ServerCommandsTest, CoinCreditIsAnnouncedAndEveryCommandRunsOnce) {
     start(kNoon);
@@ -155,8 +156,10 @@ TEST_F(ServerCommandsTest, BoardOutsideOneToTwelveOrWithoutWordsChangesNothing) 
     }
 }
 
-TEST_F(ServerCommandsTest, FetchedUserCommandsAreStoredOnceAndRunFromTheQueue) {
-    start(kNoon);
+// The fetches of new commands, answered by the loopback server.
+class FetchedCommandsTest : public servertest::ReceiverTest {};
+
+TEST_F(FetchedCommandsTest, UserCommandsAreStoredOnceAndRunFromTheQueue) {
     addUserCommand(70, 7, 0);  // already stored: not stored or queued again
     const std::string answer = R"({"commands":[)"
         R"({"type":"userCmd","cmdId":71,"cmdType":"4","quantity":"12abc","reason":"r","executeon":"e",)"
@@ -172,7 +175,7 @@ TEST_F(ServerCommandsTest, FetchedUserCommandsAreStoredOnceAndRunFromTheQueue) {
         R"({"cmdId":78,"cmdType":"4","quantity":"99","reason":"r","executeon":"e"},)"
         R"(5]})";
     UserCommandsManager* manager = UserCommandsManager::getInstance();
-    servertest::deliver(new GetUserCommandsOp("{}", manager, ""), 200, answer);
+    exchange(NetworkServer::GetUserCommands, manager, 200, answer);
     std::map<int, _UserGlobalCommand> pending;
     ASSERT_TRUE(LocalDBManager::getInstance()->getUserCommandFromDB(pending));
     ASSERT_EQ(pending.size(), 4u);
@@ -189,19 +192,62 @@ TEST_F(ServerCommandsTest, FetchedUserCommandsAreStoredOnceAndRunFromTheQueue) {
     EXPECT_EQ(pendingUser(), 1u);  // only the row that was stored before the answer, never queued in this run
 }
 
-TEST_F(ServerCommandsTest, CommandAnswersActOnlyOnTheirOwnFetchWhenItSucceeded) {
-    start(kNoon);
+TEST_F(FetchedCommandsTest, AnswersActOnlyOnTheirOwnFetchWhenItSucceeded) {
     const std::string entry = R"({"type":"globalCmd","cmdId":81,"cmdType":"5","quantity":"0","reason":"","executeon":""})";
     GlobalCommandsManager* manager = GlobalCommandsManager::getInstance();
-    servertest::deliver(new GetGlobalCommandsOp("{}", manager, ""), 400, R"({"commands":[)" + entry + "]}");
-    servertest::deliver(new GetUserCommandsOp("{}", manager, ""), 200, R"({"commands":[)" + entry + "]}");
-    servertest::deliver(new GetGlobalCommandsOp("{}", manager, ""), 200, R"({"commands":[]})");
+    exchange(NetworkServer::GetGlobalCommands, manager, 400, R"({"commands":[)" + entry + "]}");
+    exchange(NetworkServer::GetUserCommands, manager, 200, R"({"commands":[)" + entry + "]}");
+    exchange(NetworkServer::GetGlobalCommands, manager, 200, R"({"commands":[]})");
+    exchange(NetworkServer::GetGlobalCommands, manager, 200, R"({"error_code":"e","commands":[)" + entry + "]}");
     EXPECT_EQ(pendingGlobal(), 0u);
-    servertest::deliver(new GetGlobalCommandsOp("{}", manager, ""), 200, R"({"commands":[)" + entry + "]}");
+    exchange(NetworkServer::GetGlobalCommands, manager, 200, R"({"commands":[)" + entry + "]}");
     EXPECT_EQ(pendingGlobal(), 1u);
     EXPECT_EQ(manager->GetQueuedCommands().at(81).status, 2);
     runQueue();
     EXPECT_EQ(pendingGlobal(), 0u);
+}
+
+// A long list of entries the reader cannot take (wrong types, missing members, an id past 32 bits) stores and
+// queues nothing.
+TEST_F(FetchedCommandsTest, AListOfUnreadableEntriesChangesNothing) {
+    const std::string rows = "SELECT * FROM UserCommands";
+    const std::string before = playerFileRows(rows);
+    const int coinsBefore = coins();
+    std::string entries;
+    const char* const kinds[] = {
+        R"({"type":"userCmd","cmdId":99999999999,"cmdType":"4","quantity":"9","reason":"r","executeon":"e"})",
+        R"({"type":"userCmd","cmdId":1.5,"cmdType":"4","quantity":"9","reason":"r","executeon":"e"})",
+        R"({"type":"userCmd","cmdId":7,"cmdType":"4","quantity":9,"reason":"r","executeon":"e"})",
+        R"({"type":"userCmd","cmdId":7,"cmdType":"4","quantity":"9","reason":null,"executeon":"e"})",
+        R"({"type":["userCmd"],"cmdId":7,"cmdType":"4","quantity":"9","reason":"r","executeon":"e"})",
+        R"({"cmdId":7,"cmdType":"4","quantity":"9","reason":"r","executeon":"e"})",
+        R"("userCmd")",
+    };
+    for (int i = 0; i < 20000; ++i) entries += std::string(i ? "," : "") + kinds[i % 7];
+    UserCommandsManager* manager = UserCommandsManager::getInstance();
+    exchange(NetworkServer::GetUserCommands, manager, 200, R"({"commands":[)" + entries + "]}");
+    EXPECT_EQ(playerFileRows(rows), before);
+    EXPECT_TRUE(manager->GetQueuedCommands().empty());
+    runQueue();
+    EXPECT_EQ(coins(), coinsBefore);
+}
+
+// A command whose row could not be inserted is neither queued nor run: run, it would mark a row that does not
+// exist, and the next fetch would store and run it again.
+TEST_F(FetchedCommandsTest, ACommandWhoseInsertFailedIsNotQueuedOrRun) {
+    execOnPlayerFile("CREATE TRIGGER RefuseOne BEFORE INSERT ON UserCommands WHEN NEW.Id=91 "
+                     "BEGIN SELECT RAISE(ABORT,'refused'); END");
+    const std::string answer = R"({"commands":[)"
+        R"({"type":"userCmd","cmdId":91,"cmdType":"4","quantity":"40","reason":"r","executeon":"e"},)"
+        R"({"type":"userCmd","cmdId":92,"cmdType":"4","quantity":"5","reason":"r","executeon":"e"}]})";
+    UserCommandsManager* manager = UserCommandsManager::getInstance();
+    exchange(NetworkServer::GetUserCommands, manager, 200, answer);
+    EXPECT_EQ(manager->GetQueuedCommands().count(91), 0u);
+    EXPECT_EQ(manager->GetQueuedCommands().count(92), 1u);
+    const int before = coins();
+    runQueue();
+    EXPECT_EQ(coins(), before + 5);
+    EXPECT_EQ(playerFileRows("SELECT Id,Completed FROM UserCommands ORDER BY Id"), "92,1;");
 }
 
 }  // namespace

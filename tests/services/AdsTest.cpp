@@ -14,12 +14,15 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/scene/MenuItem.h"
 #include "rewards/EarnCoinsPopupView.h"
+#include "screens/LoadingManager.h"
+#include "screens/LoadingView.h"
 #include "services/AdManager.h"
 #include "services/AdsAdMobManager.h"
 #include "services/BannerAdManager.h"
 #include "tests/core/ManagerTestSupport.h"
 #include "tests/play/GameScreenSupport.h"
 #include "tests/services/JavaTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 namespace {
 
@@ -173,7 +176,8 @@ TEST_P(RewardPacing, OnePerSixtySecondsStrictly) {
 
 INSTANTIATE_TEST_SUITE_P(Spans, RewardPacing,
                          ::testing::Values(std::make_pair(0, false), std::make_pair(30, false),
-                                           std::make_pair(60, false), std::make_pair(61, true)));
+                                           std::make_pair(60, false), std::make_pair(61, true)),
+                         paramnames::Printed());
 
 TEST_F(Ads, NoVideoIsOfferedWithinSixtySecondsOfTheLogin) {
     EXPECT_FALSE(videoAvailable());
@@ -288,6 +292,25 @@ TEST_F(Ads, ReportsOutsideTheTableAreIgnored) {
     EXPECT_EQ(ads->GetQueuedAdCount(AD_TYPE_INTERSTITIAL), 0u);
     EXPECT_EQ(ads->GetQueuedAdCount(AD_TYPE_REWARD_VIDEO), 0u);
     EXPECT_EQ(queued(), 0);
+}
+
+// A report that arrives between the binding of the ad bridge and the first login still reaches the ad service.
+class AdsDuringLoading : public gametest::ManagerTest {};
+
+TEST_F(AdsDuringLoading, AVideoLoadedBeforeTheFirstLoginIsQueued) {
+    javatest::setJavaProperty("lexavine.ads.fill", "true");
+    ASSERT_TRUE(launch());
+    auto* loading = static_cast<LoadingView*>(ViewManager::GetInstance()->GetView(VIEW_LOADING));
+    ASSERT_NE(loading, nullptr);
+    // Up to the frame whose step bound the bridge; the next frame's step logs the player in.
+    for (int frame = 0; frame < 30 && loading->getStepCounter() < 8; ++frame) driver().step();
+    ASSERT_EQ(loading->getStepCounter(), 8);
+    AdsAdMobManager::RequestRewardAds();
+    javatest::syncJava();
+    // The report is handed over at the start of the next frame, before that frame's login.
+    driver().step();
+    ASSERT_EQ(LoadingManager::GetInstance()->GetLoadingState(), LOADING_STATE_IDLE);
+    EXPECT_EQ(AdManager::getInstance()->GetQueuedAdCount(AD_TYPE_REWARD_VIDEO), 1u);
 }
 
 // The earn-coins popup, opened through the view registry, and its three buttons.

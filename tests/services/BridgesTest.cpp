@@ -447,6 +447,7 @@ TEST_F(Bridges, RemindersAreKeptAndTheLaunchingOneIsDelivered) {
     EXPECT_EQ(absent, 0);
     Notifications::IsNotificationPresent("Lexavine_Daily_Reward_4_2_2024");
     EXPECT_EQ(absent, 1);
+    syncJava();  // the store is written from the callback thread
     EXPECT_NE(javatest::readFile(javatest::writableDir() + "notifications.properties").find("gallant"),
               std::string::npos);
 
@@ -481,6 +482,7 @@ TEST_F(Bridges, RemindersFollowTheirFileWhenSomethingElseRewritesIt) {
     Notifications::CreateNotification(reminder);
     Notifications::IsNotificationPresent(reminder.identifier);
     ASSERT_EQ(absent, 0);
+    syncJava();
 
     const std::string file = javatest::writableDir() + "notifications.properties";
     std::ofstream(file, std::ios::trunc) << "fire\\:Lexavine_Daily_Reward_6_2_2024=1707082200\n";
@@ -495,6 +497,39 @@ TEST_F(Bridges, RemindersFollowTheirFileWhenSomethingElseRewritesIt) {
     Notifications::SetNotificationAbsentHandler(nullptr);
 }
 
+// A first start places sixty reminders in a row: while they come, the store is answered from memory and not
+// written; it is written once, with all of them, when the calls have stopped.
+TEST_F(Bridges, ABurstOfRemindersWritesTheStoreOnceAfterIt) {
+    ASSERT_TRUE(Notifications::Init(Notifications::NotificationsTypes(7)));
+    syncJava();
+    int absent = 0;
+    Notifications::SetNotificationAbsentHandler([&] { ++absent; });
+    const std::string file = javatest::writableDir() + "notifications.properties";
+    std::remove(file.c_str());
+    const int writesBefore = callStatic<int>(kNotification, "storeWrites", "()I");
+    // Far longer than the burst takes: nothing is written while it lasts.
+    javatest::setJavaProperty("lexavine.notifications.saveDelayMs", "3600000");
+    for (int day = 1; day <= 60; ++day)
+        Notifications::CreateNotification(reminderItem("Lexavine_Daily_Reward_" + std::to_string(day) + "_3_2024",
+                                                       "word " + std::to_string(day)));
+    Notifications::IsNotificationPresent("Lexavine_Daily_Reward_60_3_2024");
+    EXPECT_EQ(absent, 0);
+    syncJava();
+    EXPECT_EQ(callStatic<int>(kNotification, "storeWrites", "()I"), writesBefore);
+    EXPECT_FALSE(std::ifstream(file).good());
+
+    // The last change of the burst, with no wait left: one write holds every reminder.
+    javatest::setJavaProperty("lexavine.notifications.saveDelayMs", "0");
+    Notifications::CreateNotification(reminderItem("Lexavine_Daily_Reward_61_3_2024", "word 61"));
+    syncJava();
+    EXPECT_EQ(callStatic<int>(kNotification, "storeWrites", "()I"), writesBefore + 1);
+    const std::string text = javatest::readFile(file);
+    for (int day = 1; day <= 61; ++day)
+        EXPECT_NE(text.find("fire\\:Lexavine_Daily_Reward_" + std::to_string(day) + "_3_2024="), std::string::npos)
+            << day;
+    Notifications::SetNotificationAbsentHandler(nullptr);
+}
+
 // Whatever characters a reminder holds, read back from its file it is what was stored.
 TEST_F(Bridges, AReminderReadBackFromItsFileIsWhatWasStored) {
     ASSERT_TRUE(Notifications::Init(Notifications::NotificationsTypes(7)));
@@ -505,6 +540,7 @@ TEST_F(Bridges, AReminderReadBackFromItsFileIsWhatWasStored) {
         reminderItem(" Daily Reward=7: #1!", "caf\u00e9 \u201cword\u201d",
                      "  lead = caf\u00e9: #1! back\\slash\ttab\r\nnext\f \U0001F600");
     Notifications::CreateNotification(reminder);
+    syncJava();
 
     // The same entries written again by someone else (with a comment more): the next question reads the file.
     const std::string file = javatest::writableDir() + "notifications.properties";

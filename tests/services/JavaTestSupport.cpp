@@ -26,7 +26,7 @@ public:
         dir() = std::string(pattern) + "/";
         std::vector<std::string> options{"-Xcheck:jni", "-Dlexavine.writable=" + dir(),
                                          "-Dlexavine.ads.loadDelayMs=0", "-Dlexavine.ads.showMs=0",
-                                         "-Dlexavine.push.tokenDelayMs=0"};
+                                         "-Dlexavine.push.tokenDelayMs=0", "-Dlexavine.notifications.saveDelayMs=0"};
         options.insert(options.end(), _options.begin(), _options.end());
         ASSERT_TRUE(engine::JvmHost::create({_classPath, options}));
     }

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "core/Events.h"
@@ -13,6 +15,7 @@
 #include "services/BannerAdManager.h"
 #include "services/LocalNotificationManager.h"
 #include "services/PNotificationManager.h"
+#include "services/ScreenshotHelper.h"
 #include "tests/core/ManagerTestSupport.h"
 
 namespace {
@@ -191,6 +194,41 @@ TEST_F(ServiceManagersTest, AdManagersStartWithTheLogin) {
     banner->Initialize();  // a later login replaces the provider
     EXPECT_EQ(banner->GetProviderCount(), 1u);
     EXPECT_NE(banner->GetCurrentProvider(), nullptr);
+}
+
+TEST_F(ServiceManagersTest, TheScreenshotHelperCapturesIntoTheFirstFreeBoardFileAndRemembersIt) {
+    start(kNoon);
+    ScreenshotHelper* helper = ScreenshotHelper::getInstance();
+    std::string path = "unchanged";
+    EXPECT_FALSE(helper->getScreenshotFullFileName(path));
+    EXPECT_EQ(path, "unchanged");
+    // An earlier picture under the first name is replaced.
+    const std::string first = writableDir() + "GameGrid0.png";
+    std::ofstream(first) << "an earlier picture";
+    ASSERT_TRUE(helper->takeScreenshot());
+    driver().stepFrames(2);  // written after the next frame is drawn, answered as the one after begins
+    ASSERT_TRUE(helper->getScreenshotFullFileName(path));
+    EXPECT_EQ(path, first);
+    EXPECT_GT(std::filesystem::file_size(first), std::string("an earlier picture").size());
+    // A capture that fails leaves no file remembered.
+    driver().failNextCapture();
+    ASSERT_TRUE(helper->takeScreenshot());
+    driver().stepFrames(2);
+    EXPECT_FALSE(helper->getScreenshotFullFileName(path));
+    ScreenshotHelper::destroyInstance();
+}
+
+TEST_F(ServiceManagersTest, WithEveryBoardFileNameTakenNoScreenshotIsAskedFor) {
+    start(kNoon);
+    for (int i = 0; i < 100; ++i)
+        std::filesystem::create_directories(writableDir() + "GameGrid" + std::to_string(i) + ".png");
+    const std::size_t captures = driver().captures().size();
+    EXPECT_FALSE(ScreenshotHelper::getInstance()->takeScreenshot());
+    driver().stepFrames(2);
+    std::string path;
+    EXPECT_FALSE(ScreenshotHelper::getInstance()->getScreenshotFullFileName(path));
+    EXPECT_EQ(driver().captures().size(), captures);
+    ScreenshotHelper::destroyInstance();
 }
 
 }  // namespace

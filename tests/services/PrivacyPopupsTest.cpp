@@ -2,17 +2,21 @@
 // (the acceptance is logged to the Java analytics handler).
 #include <gtest/gtest.h>
 
+#include "core/CustomMenuItemSprite.h"
 #include "core/LanguageManager.h"
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
+#include "data/PropertyManager.h"
 #include "engine/base/Application.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "play/GameView.h"
 #include "services/ATTPopupView.h"
 #include "services/ConsentPopupView.h"
+#include "services/NotificationPopupView.h"
 #include "services/OptOutPopupView.h"
 #include "tests/core/ManagerTestSupport.h"
 #include "tests/services/JavaTestSupport.h"
@@ -145,5 +149,58 @@ TEST_F(PrivacyPopups, ContinueClosesTheTrackingPopup) {
     javatest::syncJava();
     EXPECT_TRUE(javatest::callsStartingWith("FirebaseEventsHandler.LogEventOneParam").empty());
 }
+
+TEST_F(PrivacyPopups, TheUnplacedCancelOfTheTrackingPopupClosesItLikeContinue) {
+    auto* att = open<ATTPopupView>(POPUP_ATT);
+    engine::MenuItem* cancel = att->getCancelButton();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->getParent(), nullptr);  // built and kept, never shown
+    EXPECT_NE(driver().dumpTree(cancel).find("Cancel"), std::string::npos);
+    // Out of the scene its bounce never runs, so its callback is run as the bounce's end would run it.
+    static_cast<CustomMenuItemSprite*>(cancel)->onPeformedUserActions();
+    driver().advance(0.3);
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_FALSE(att->isVisible());
+}
+
+// The game screen's notification prompt: it remembers the asking, then opens popup 26, whose two buttons close it
+// and log their answer; OK also plans the reminders again.
+struct ReminderAnswer {
+    const char* button;
+    const char* log;
+    bool plansReminders;
+};
+
+class ReminderPopup : public PrivacyPopups, public ::testing::WithParamInterface<ReminderAnswer> {};
+
+TEST_P(ReminderPopup, EachButtonClosesAndLogsItsAnswer) {
+    auto* game = static_cast<GameView*>(ViewManager::GetInstance()->GetView(VIEW_GAME));
+    ASSERT_NE(game, nullptr);
+    javatest::syncJava();
+    javatest::clearCalls();
+    game->OnShowNotificationEnablePopup();
+    driver().advance(0.3);
+    auto* popup = static_cast<NotificationPopupView*>(ViewManager::GetInstance()->GetView(POPUP_NOTIFICATION));
+    ASSERT_EQ(current(), popup);
+    std::string asked;
+    ASSERT_TRUE(PropertyManager::getInstance()->GetProperty(1, 3, asked));
+    EXPECT_EQ(asked, "1");
+    ASSERT_TRUE(driver().tapNode(driver().findByName(GetParam().button, popup)));
+    driver().advance(0.3);
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_FALSE(popup->isVisible());
+    javatest::syncJava();
+    EXPECT_EQ(consentLogs(), Strings{GetParam().log});
+    // This start made the player's file, so a new plan schedules a series of reminders again.
+    EXPECT_EQ(!javatest::callsStartingWith("AndroidNotification.AndroidNotificationCreate").empty(),
+              GetParam().plansReminders);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ReminderPopup,
+    ::testing::Values(
+        ReminderAnswer{"ok", "FirebaseEventsHandler.LogEventOneParam|event_notifications_accepted|accept|0", true},
+        ReminderAnswer{"cancel", "FirebaseEventsHandler.LogEventOneParam|event_notifications_cancelled|close|0", false}),
+    [](const ::testing::TestParamInfo<ReminderAnswer>& info) { return std::string(info.param.button); });
 
 }  // namespace

@@ -7,13 +7,20 @@
 #include <map>
 
 #include "core/AudioManager.h"
+#include "core/CustomMenuItemSprite.h"
 #include "core/Events.h"
 #include "core/GlobalSettingManager.h"
+#include "core/MessagePopupView.h"
 #include "core/ViewManager.h"
 #include "data/LocalDBManager.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/ui/Switch.h"
+#include "rewards/InviteUserPopupView.h"
+#include "screens/LoginManager.h"
 #include "services/GenericUtils.h"
 #include "services/LocalNotificationManager.h"
 #include "services/NativeShareHelper.h"
@@ -43,6 +50,7 @@ std::string javaFile(const std::string& name) { return javatest::writableDir() +
 
 // The Java side's schedule: "field:identifier" to value.
 std::map<std::string, std::string> schedule() {
+    javatest::syncJava();  // the store is written from the callback thread
     std::map<std::string, std::string> entries;
     std::ifstream in(javaFile("notifications.properties"));
     std::string line;
@@ -161,6 +169,33 @@ TEST_F(ShareRemindersTest, SharesReachTheOutboxWithTheirTextsAndPicture) {
     }
 }
 
+TEST_F(ShareRemindersTest, EachInvitationButtonReachesItsChannelAndIsLogged) {
+    start(kNoon);
+    auto* invite = static_cast<InviteUserPopupView*>(ViewManager::GetInstance()->GetView(POPUP_INVITE_USER));
+    ASSERT_NE(invite, nullptr);
+    ASSERT_TRUE(ViewManager::GetInstance()->showPopupView(POPUP_INVITE_USER));
+    driver().advance(0.3);
+    const struct {
+        const char* kind;
+        const char* event;
+    } channels[] = {{"ShareEmail", "event_invite_friends_email"},
+                    {"ShareTextMessage", "event_invite_friends_text"},
+                    {"ShareMessage", "event_invite_friends_more"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(channels[i].kind);
+        javatest::syncJava();
+        javatest::clearCalls();
+        ASSERT_TRUE(driver().tapNode(invite->getButton(i)));
+        driver().advance(0.3);
+        javatest::syncJava();
+        const std::string json = lastShare();
+        EXPECT_NE(json.find(std::string("\"kind\":\"") + channels[i].kind + "\""), std::string::npos) << json;
+        EXPECT_EQ(javatest::callsStartingWith("FirebaseEventsHandler.LogEventOneParam"),
+                  std::vector<std::string>{std::string("FirebaseEventsHandler.LogEventOneParam|") + channels[i].event +
+                                           "|send|0"});
+    }
+}
+
 TEST_F(ShareRemindersTest, AddressesOpenAsRecordedWithTheSupportMailFields) {
     start(kNoon);
     EXPECT_EQ(GenericUtils::SupportMailAddress("abc"),
@@ -270,6 +305,8 @@ struct SwitchCase {
     const char* analytics;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.name; }
+
 class SettingsSwitchTest : public ShareRemindersTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SettingsSwitchTest, ASwitchIsStoredAnnouncedAndApplied) {
@@ -311,6 +348,53 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"sound", &SettingsPopupView::getSoundSwitch, &SettingsPopupModel::getSoundEnabled,
                                  &AudioManager::IsSoundOn, "event_sound_change"}),
     [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ShareRemindersTest, TheUnplacedFacebookButtonConnectsAGuestAndLogsOutAFacebookPlayer) {
+    start(kNoon);
+    SettingsPopupView* popup = openSettings();
+    ASSERT_NE(popup, nullptr);
+    engine::MenuItem* facebook = popup->getFacebookButton();
+    ASSERT_NE(facebook, nullptr);
+    ASSERT_NE(popup->getFacebookSpacer(), nullptr);
+    // Built and kept, but in no menu: the player never sees them.
+    EXPECT_EQ(facebook->getParent(), nullptr);
+    EXPECT_EQ(popup->getFacebookSpacer()->getParent(), nullptr);
+    EXPECT_NE(driver().dumpTree(facebook).find("Connect"), std::string::npos);
+    engine::SpriteFrame* icon = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("facebook_large.png");
+    bool hasIcon = false;
+    for (engine::Node* picture : facebook->getChildren())
+        for (engine::Node* child : picture->getChildren())
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) hasIcon = hasIcon || sprite->getSpriteFrame() == icon;
+    EXPECT_TRUE(hasIcon);
+    // Out of the scene its bounce never runs, so its callback is run as the bounce's end would run it.
+    auto press = [&] {
+        static_cast<CustomMenuItemSprite*>(facebook)->onPeformedUserActions();
+        driver().advance(0.3);
+    };
+    ViewManager* views = ViewManager::GetInstance();
+    // A guest is offered the Facebook connection.
+    press();
+    EXPECT_EQ(views->GetCurrentPopup(), views->GetView(POPUP_FB_CONNECT));
+    views->closePopupView(POPUP_FB_CONNECT);
+    // A Facebook player is asked whether to log out; Yes logs out and starts over on the first-launch screen.
+    GlobalSettingManager::getInstance()->SetLoginType(LOGIN_FACEBOOK);
+    popup = openSettings();
+    press();
+    auto* message = static_cast<MessagePopupView*>(GlobalSettingManager::getInstance()->GetCustomMessagePopup());
+    ASSERT_EQ(views->GetCurrentPopup(), message);
+    EXPECT_EQ(message->getTitle(), "Facebook Logout");
+    EXPECT_TRUE(message->areButtonsShown());
+    javatest::clearCalls();
+    message->menuCallClickYes(nullptr);
+    driver().advance(0.3);
+    EXPECT_FALSE(LoginManager::GetInstance()->IsLoggedIn());
+    EXPECT_TRUE(GlobalSettingManager::getInstance()->getFirstLogin());
+    EXPECT_EQ(views->GetCurrentViewType(), VIEW_FTUE_LAUNCH);
+    EXPECT_FALSE(popup->isVisible());
+    javatest::syncJava();
+    EXPECT_EQ(javatest::callsStartingWith("FirebaseEventsHandler.LogEventOneParam|logout_success"),
+              std::vector<std::string>{"FirebaseEventsHandler.LogEventOneParam|logout_success|FB|1"});
+}
 
 TEST_F(ShareRemindersTest, FiveMusicOnsInOneShowingRepairAndEndTheApp) {
     start(kNoon);

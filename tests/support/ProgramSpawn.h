@@ -14,8 +14,10 @@ extern char** environ;
 
 namespace programspawn {
 
-// The child's pid, or -1 when it could not be started.
-inline pid_t start(std::vector<std::string> args, const std::string& outPath, const std::string& errPath) {
+// The child's pid, or -1 when it could not be started. `env` entries ("NAME=value") are set for the child, in place
+// of the test's own of those names.
+inline pid_t start(std::vector<std::string> args, const std::string& outPath, const std::string& errPath,
+                   std::vector<std::string> env = {}) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -23,12 +25,20 @@ inline pid_t start(std::vector<std::string> args, const std::string& outPath, co
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> env;
+    std::vector<char*> childEnv;
+    auto replaced = [&env](const char* entry) {
+        for (const std::string& e : env) {
+            const std::size_t name = e.find('=') + 1;
+            if (std::strncmp(entry, e.c_str(), name) == 0) return true;
+        }
+        return false;
+    };
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0) env.push_back(*e);
-    env.push_back(nullptr);
+        if (std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0 && !replaced(*e)) childEnv.push_back(*e);
+    for (std::string& e : env) childEnv.push_back(e.data());
+    childEnv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), childEnv.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }

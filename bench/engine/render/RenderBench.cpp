@@ -69,7 +69,6 @@ BENCHMARK(BM_DrawListBuild2000Sprites)->Unit(benchmark::kMicrosecond);
 void BM_OffscreenRender2000Sprites(benchmark::State& state) {
     engine::testing::Driver driver;
     SDL_Init(SDL_INIT_EVENTS);
-    TextureCache::setDecodeImages(true);
     {
         Texture2D* texture = TextureCache::getInstance()->addImage(writePicture());
         Node* root = buildScene(texture);
@@ -82,7 +81,6 @@ void BM_OffscreenRender2000Sprites(benchmark::State& state) {
         root->release();
         TextureCache::getInstance()->removeAllTextures();
     }
-    TextureCache::setDecodeImages(false);
     SDL_Quit();
 }
 BENCHMARK(BM_OffscreenRender2000Sprites)->Unit(benchmark::kMillisecond);

@@ -157,8 +157,10 @@ void InputScript::advance(double dt, const Actions& actions) {
                 actions.foreground();
                 break;
             case Command::Kind::Capture:
+                // The capture is of the frame stepped next: the line after it acts once that frame is drawn, so
+                // a touch never lands in the frame being captured.
                 actions.capture(c.file);
-                break;
+                return;
             case Command::Kind::Quit:
                 actions.quit();
                 return;

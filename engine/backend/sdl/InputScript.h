@@ -5,7 +5,8 @@
 //   swipe X1 Y1 X2 Y2 ...     touch 0 through the points, 4 moves per segment, one frame between moves
 //   key back                  press and release of the back key (6)
 //   background / foreground   the application's life-cycle hooks
-//   capture FILE.png          screen capture of the next frame (relative names go below the writable path)
+//   capture FILE.png          screen capture of the next frame (relative names go below the writable path);
+//                             the line after it acts in the frame after the captured one
 //   quit                      Director::end()
 // Blank lines and lines starting with '#' are ignored.
 #include <functional>

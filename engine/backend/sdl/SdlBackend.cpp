@@ -47,10 +47,26 @@ public:
     void render(const DrawList& list) override {
         _renderer->setView(getDesignResolutionSize(), getScaleX());
         _renderer->renderFrame(list);
+        if (_offscreen) return;
+        if (_everyFrame || !_fastForward) {
+            _renderer->flush();
+            return;
+        }
+        // Running faster than real time (--fixed-dt steps as fast as it can), a window shows no more than a
+        // display's 60 frames a second and spends at most a fifth of the time drawing: the steps between are
+        // visited and kept like offscreen ones, and only the frame due is drawn.
+        const double frequency = double(SDL_GetPerformanceFrequency());
+        const uint64_t now = SDL_GetPerformanceCounter();
+        if (now < _nextShown) return;
+        _renderer->flush();
+        const double drawing = double(SDL_GetPerformanceCounter() - now) / frequency;
+        _nextShown = now + uint64_t(std::max(1 / kShownPerSecond, kDrawingShare * drawing) * frequency);
     }
-    // Offscreen frames drawn every step again (or on demand); a window draws every frame anyway.
+    // Steps come faster than real time: not every one needs to be shown.
+    void setFastForward(bool fast) { _fastForward = fast; }
+    // Frames drawn every step again (or on demand).
     void setDrawEveryFrame(bool every) {
-        if (!_offscreen) return;
+        _everyFrame = every;
         if (every) _renderer->flush();
         _renderer->setDrawOnDemand(!every);
     }
@@ -79,12 +95,13 @@ private:
         if (!_renderer) return false;
         Renderer::setCurrent(_renderer.get());
         _offscreen = offscreen;
-        if (offscreen) drawOnDemand(keepLastFrame);
+        drawOnDemand(keepLastFrame || !offscreen);
         return true;
     }
-    // Offscreen nobody sees a frame unless it is captured: each is still visited (the draw list is built and
-    // the game runs the same), but drawn only when its pixels are read. A frame is read, if at all, before the
-    // next step begins or at the end, so the kept one is forgotten when a step begins.
+    // Offscreen nobody sees a frame unless it is captured, and a window sees only the frames it shows: each is
+    // still visited (the draw list is built and the game runs the same), but drawn only when shown or its pixels
+    // are read. A frame is read, if at all, before the next step begins or at the end, so the kept one is
+    // forgotten when a step begins.
     void drawOnDemand(bool keepLastFrame) {
         SdlRenderer* renderer = _renderer.get();
         renderer->setDrawOnDemand(true);
@@ -93,8 +110,13 @@ private:
         // The last frame is drawn before the scene goes, so that it can still be written after the loop.
         if (keepLastFrame) _hooks.push_back(director->addEndingHook([renderer] { renderer->flush(); }));
     }
+    static constexpr double kShownPerSecond = 60;
+    static constexpr double kDrawingShare = 5;  // wall time per drawn frame's time, at least
     std::vector<int> _hooks;
     bool _offscreen = false;
+    bool _everyFrame = false;
+    bool _fastForward = false;
+    uint64_t _nextShown = 0;  // performance counter from which a window shows the next frame
     SDL_Window* _window = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
     float _windowScale = 1;
@@ -226,9 +248,6 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
     std::shared_ptr<AudioBackend> player;
     if (!offscreen) player = SdlMixerAudio::open();
     AudioEngine::setBackend(player ? player : std::make_shared<RecordingAudio>());
-    // A window shows every picture it loads, so it decodes them at once. Offscreen most frames are never drawn:
-    // pictures are measured from their headers and decoded when first drawn.
-    TextureCache::setDecodeImages(!offscreen);
     GLView::setDefaultFrameSize(options.frameSize);
     const float windowScale = options.windowScale;
     const bool keepLastFrame = !options.capturePath.empty();
@@ -247,6 +266,7 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
         InputPump input(app);
         // Offscreen runs are reproducible: always the fixed interval.
         const bool fixed = options.fixedDt || offscreen;
+        if (g_view) g_view->setFastForward(fixed);
         uint64_t last = SDL_GetPerformanceCounter();
         for (int frame = 0; !director->isEnded() && (options.frames < 0 || frame < options.frames); ++frame) {
             SDL_Event e;
@@ -283,7 +303,6 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
     AudioEngine::setBackend(nullptr);
     g_view = nullptr;
     Renderer::setCurrent(nullptr);
-    TextureCache::setDecodeImages(false);
     GLView::setFactory(nullptr);
     SDL_Quit();
     return status;

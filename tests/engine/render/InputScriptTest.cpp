@@ -84,6 +84,36 @@ TEST(InputScript, SwipeMovesOneStepPerFrameThenReleases) {
     EXPECT_EQ(events, expected);
 }
 
+// A capture is of the frame stepped after its line: the line after it acts one frame later, outside the frame
+// being captured, and still acts.
+TEST(InputScript, TheLineAfterACaptureActsInTheFrameAfterIt) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"capture a.png\ntap 5 5\nquit\n", {"0 capture a.png", "1 began", "1 ended", "1 quit"}},
+        {"capture a.png\nkey back\ncapture b.png\ncapture c.png\nquit\n",
+         {"0 capture a.png", "1 back", "1 capture b.png", "2 capture c.png", "3 quit"}},
+        {"tap 5 5\ncapture a.png\nswipe 0 0 4 0\n",
+         {"0 began", "0 ended", "0 capture a.png", "1 began", "2 moved", "3 moved", "4 moved", "5 moved",
+          "5 ended"}},
+    };
+    for (const auto& c : cases) {
+        int frame = 0;
+        std::vector<std::string> events;
+        auto note = [&](const std::string& what) { events.push_back(std::to_string(frame) + " " + what); };
+        InputScript::Actions actions;
+        actions.touchBegan = [&](int, const Vec2&) { note("began"); };
+        actions.touchMoved = [&](int, const Vec2&) { note("moved"); };
+        actions.touchEnded = [&](int, const Vec2&) { note("ended"); };
+        actions.back = [&] { note("back"); };
+        actions.capture = [&](const std::string& f) { note("capture " + f); };
+        actions.quit = [&] { note("quit"); };
+        InputScript script;
+        std::string error;
+        ASSERT_TRUE(script.parse(c.first, error)) << error;
+        for (; !script.finished() && frame < 20; ++frame) script.advance(1.0 / 60, actions);
+        EXPECT_EQ(events, c.second) << c.first;
+    }
+}
+
 TEST(InputScript, BadLinesAreRejectedWithTheirNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"tap 1\n", "line 1"},           {"wait\n", "line 1"},        {"wait -1\n", "line 1"},

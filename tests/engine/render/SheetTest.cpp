@@ -142,19 +142,14 @@ TEST_F(SheetTest, HeaderSizesEqualDecodedSizes) {
     ASSERT_EQ(IMG_SaveJPG(s, (dir / "photo.jpg").c_str(), 85), 0);
     SDL_FreeSurface(s);
     for (const char* name : {"odd.png", "photo.jpg"}) {
-        TextureCache::setDecodeImages(false);
         Texture2D* header = TextureCache::getInstance()->addImage(name);
         ASSERT_NE(header, nullptr) << name;
-        EXPECT_EQ(header->getImage(), nullptr) << name;
+        EXPECT_EQ(header->getImage(), nullptr) << name;  // loading a picture decodes nothing
         Size fromHeader = header->getContentSize();
-        TextureCache::getInstance()->removeAllTextures();
-        TextureCache::setDecodeImages(true);
-        Texture2D* decoded = TextureCache::getInstance()->addImage(name);
-        TextureCache::setDecodeImages(false);
-        ASSERT_TRUE(decoded && decoded->getImage()) << name;
-        EXPECT_EQ(decoded->getContentSize(), fromHeader) << name;
-        EXPECT_EQ(decoded->getImage()->getWidth(), int(fromHeader.width)) << name;
-        EXPECT_EQ(decoded->getImage()->getHeight(), int(fromHeader.height)) << name;
+        Image decoded;
+        ASSERT_TRUE(decoded.initWithImageFile(header->getPath())) << name;
+        EXPECT_EQ(decoded.getWidth(), int(fromHeader.width)) << name;
+        EXPECT_EQ(decoded.getHeight(), int(fromHeader.height)) << name;
     }
 }
 

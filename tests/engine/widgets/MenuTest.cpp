@@ -51,6 +51,8 @@ struct Refusal {
     std::function<void(Node* parent, Menu* menu, MenuItem* item)> apply;
 };
 
+void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
+
 class MenuRefusal : public MenuTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(MenuRefusal, BeganFallsThroughAndNothingActivates) {

@@ -1,8 +1,9 @@
 #include <map>
 
+#include "WidgetTestSupport.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/ParticleSystemQuad.h"
-#include "WidgetTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 using namespace engine;
 
@@ -210,6 +211,8 @@ struct BadLoad {
     bool writeGarbage;
 };
 
+void PrintTo(const BadLoad& b, std::ostream* out) { *out << b.name; }
+
 class ParticleLoadFailure : public ParticleTest, public ::testing::WithParamInterface<BadLoad> {};
 
 TEST_P(ParticleLoadFailure, CreateFailsWithOneLogLine) {
@@ -234,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLoad{"huge count", {{"maxParticles", "2000000000"}}, false},
                       BadLoad{"count beyond int", {{"maxParticles", "1e30"}}, false},
                       BadLoad{"count not a number", {{"maxParticles", "nan"}}, false}),
-    [](const ::testing::TestParamInfo<BadLoad>& info) { return "case" + std::to_string(info.index); });
+    paramnames::Printed());
 
 TEST_F(ParticleTest, AMissingDescriptionIsNamedInTheLog) {
     std::size_t before = logLines();

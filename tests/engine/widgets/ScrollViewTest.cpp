@@ -1,8 +1,9 @@
+#include "WidgetTestSupport.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
-#include "WidgetTestSupport.h"
+#include "tests/support/ParamNames.h"
 
 using namespace engine;
 using engine::ui::ListView;
@@ -54,6 +55,8 @@ struct Jump {
     float expectedY;
 };
 
+void PrintTo(const Jump& j, std::ostream* out) { *out << j.percent << " percent"; }
+
 class JumpToPercent : public ScrollTest, public ::testing::WithParamInterface<Jump> {};
 
 TEST_P(JumpToPercent, PlacesTheContainerAtOnce) {
@@ -64,7 +67,8 @@ TEST_P(JumpToPercent, PlacesTheContainerAtOnce) {
 
 // y = (viewH - innerH) x (1 - p / 100) with viewH - innerH = -600.
 INSTANTIATE_TEST_SUITE_P(Positions, JumpToPercent,
-                         ::testing::Values(Jump{0, -600}, Jump{25, -450}, Jump{50, -300}, Jump{100, 0}));
+                         ::testing::Values(Jump{0, -600}, Jump{25, -450}, Jump{50, -300}, Jump{100, 0}),
+                         paramnames::Printed());
 
 TEST_F(ScrollTest, JumpToTopAndBottom) {
     ScrollView* view = addView();

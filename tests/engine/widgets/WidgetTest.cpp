@@ -67,6 +67,8 @@ struct Refusal {
     std::function<void(Node* parent, Widget* widget)> apply;
 };
 
+void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
+
 class WidgetRefusal : public WidgetTouch, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(WidgetRefusal, BeganIsNotClaimed) {

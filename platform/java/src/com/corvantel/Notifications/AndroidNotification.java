@@ -6,6 +6,7 @@ import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.BasicFileAttributes;
 import java.util.Arrays;
 import java.util.List;
@@ -70,6 +71,7 @@ public class AndroidNotification {
     private static synchronized Properties load() {
         Properties store = new Properties();
         try {
+            if (unsaved) return cached;  // newer than the file
             Path file = Desktop.writableFile(STORE);
             List<Object> now = stamp(file);
             if (cached != null && file.equals(cachedFile) && Objects.equals(now, cachedStamp)) return cached;
@@ -126,17 +128,50 @@ public class AndroidNotification {
         }
     }
 
+    // A first start places sixty reminders in a row: the store is written once, from the callback thread, when
+    // "-Dlexavine.notifications.saveDelayMs" (20 ms by default) have passed without a change, not once per call.
+    // Until then this process reads the store from memory.
+    private static long changes;       // guarded by the class
+    private static boolean unsaved;    // guarded by the class
+    private static int writes;         // guarded by the class
+
     private static synchronized void save(Properties store) {
+        cached = store;
+        unsaved = true;
+        long change = ++changes;
+        Desktop.later(Desktop.longProperty("lexavine.notifications.saveDelayMs", 20), () -> writeIfQuiet(change));
+    }
+
+    /** How many times this process has written the store. */
+    public static synchronized int storeWrites() {
+        return writes;
+    }
+
+    private static synchronized void writeIfQuiet(long change) {
+        if (change == changes) write();
+    }
+
+    // Written beside the store and renamed over it, so a run killed while writing keeps the previous store whole.
+    private static synchronized void write() {
+        if (!unsaved) return;
+        unsaved = false;
         try {
             Path file = Desktop.writableFile(STORE);
-            Files.write(file, text(store).getBytes(StandardCharsets.ISO_8859_1));
+            Path part = file.resolveSibling(STORE + ".part");
+            Files.write(part, text(cached).getBytes(StandardCharsets.ISO_8859_1));
+            Files.move(part, file, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+            writes++;
             cachedFile = file;
-            cached = store;
             cachedStamp = stamp(file);
         } catch (IOException e) {
             cached = null;
             System.err.println("lexavine-java: notifications not written: " + e.getMessage());
         }
+    }
+
+    static {
+        // An orderly exit writes what is still waiting.
+        Runtime.getRuntime().addShutdownHook(new Thread(AndroidNotification::write));
     }
 
     /** Removes a stored notification; its data, or null when none was stored. */
