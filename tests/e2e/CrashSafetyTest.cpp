@@ -8,7 +8,9 @@
 // play from there (menu, Play, swipes of the shown puzzle's words, now and then a bonus word, a hint or a trip back
 // to the menu, results, the next puzzle), then runs the program on it and kills it: at any moment, during the
 // start, right after its k-th acknowledged write, or near a swipe, a result or a puzzle switch. The moments are
-// drawn from a std::mt19937 whose seed is printed (LEXAVINE_CRASH_SEED replaces the shards' seeds).
+// drawn from a std::mt19937 whose seed is printed (LEXAVINE_CRASH_SEED replaces the shards' seeds). The program
+// runs on the recording's wall clock (--clock-start), so what the game draws from the time (which word carries the
+// word coins, the day's notices) is what the recording drew, and the play it is killed in is the recorded one.
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -200,6 +202,7 @@ struct Moment {
 };
 
 struct Round {
+    int64_t clockStart = 0;  // the wall clock's epoch seconds at the start, here and in the program
     std::string script;
     int frames = 0;
     int menuFrame = 0;
@@ -287,6 +290,9 @@ protected:
 
     // Records a round on a copy of the player's files as they are now.
     void recordRound(const std::string& snapshotFolder, Round& round) {
+        // A round's play runs on game time, faster than the real one: the next starts after the last one's end,
+        // so the wall clock never goes back between the runs on one folder.
+        round.clockStart = std::max(wallNow(), _clockAfterLastRound);
         ASSERT_TRUE(relaunch(
             [&] {
                 copyFolder(snapshotFolder, writableDir());
@@ -294,7 +300,7 @@ protected:
                     ASSERT_TRUE(rekeyForTests(writableDir() + "CDB.db"));
                 }
             },
-            wallNow()));
+            round.clockStart));
         e2e::ScriptRecorder& r = recorder();
         ViewManager* views = ViewManager::GetInstance();
         const std::size_t logStart = driver().log().size();
@@ -453,6 +459,7 @@ protected:
         r.quit();
         round.script = r.script();
         round.frames = r.frames();
+        _clockAfterLastRound = round.clockStart + round.frames / 60 + 1;
         const std::vector<engine::LogEntry> log = driver().log();
         std::vector<std::string> lines;
         for (std::size_t i = logStart; i < log.size(); ++i) lines.push_back(log[i].text);
@@ -483,6 +490,16 @@ protected:
             // The kill may land between a write reaching the file and its line reaching the log (the process
             // dies as the call that ends the write returns): then the file holds the change the play made next.
             auto played = recorded.balances.find(balance.first);
+            // That allowance holds only while the program plays the recorded game: what it said it stored is
+            // what the recording stored, in the same order, up to the kill.
+            for (std::size_t i = 0; i < saidCount; ++i) {
+                const bool same = played != recorded.balances.end() && i < played->second.size() &&
+                                  played->second[i] == said->second[i];
+                EXPECT_TRUE(same) << context << "the program's play stored " << balance.first << " "
+                                  << said->second[i] << " as its change " << i + 1
+                                  << ", not what the recorded play stored";
+                if (!same) break;
+            }
             const bool nextLanded = played != recorded.balances.end() && saidCount < played->second.size() &&
                                     stored == played->second[saidCount];
             if (saidCount > 0) {
@@ -500,6 +517,7 @@ protected:
     std::mt19937 _rng;
     std::set<std::pair<int, std::string>> _savedWords, _savedBonusWords;
     std::map<std::string, long long> _balances;
+    int64_t _clockAfterLastRound = 0;
 };
 
 TEST_P(CrashSafety, KillsAtRandomMomentsOfPlayLoseNothingStored) {
@@ -528,6 +546,7 @@ TEST_P(CrashSafety, KillsAtRandomMomentsOfPlayLoseNothingStored) {
         e2e::ProgramRun run;
         run.frame = GetParam().frame;
         run.script = round.script;
+        run.clockStart = round.clockStart;
         std::string mode = "none", target;
         double delay = -1;
         // The wall time at which the program made each acknowledgement, seen on its stderr; a kill may wait for
