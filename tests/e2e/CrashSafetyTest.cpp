@@ -265,6 +265,25 @@ protected:
         return stored;
     }
 
+    // With this word's cells revealed every word of the shown puzzle would be complete on the board.
+    bool solvesThePuzzle(const std::string& word) const {
+        TileRack* board = game()->getTileRack();
+        const _GameData& puzzle = game()->getGameGrid()->getPuzzle();
+        std::set<std::pair<int, int>> added;
+        if (auto cells = puzzle.wordCells.find(word); cells != puzzle.wordCells.end())
+            for (const engine::Vec2& cell : cells->second)
+                added.emplace(static_cast<int>(cell.x), static_cast<int>(cell.y));
+        for (const auto& entry : puzzle.wordCells) {
+            if (entry.first.empty()) continue;
+            for (const engine::Vec2& cell : entry.second) {
+                const int row = static_cast<int>(cell.x), column = static_cast<int>(cell.y);
+                if (board->getCellState(row, column) != TileRack::kCellRevealed && !added.count({row, column}))
+                    return false;
+            }
+        }
+        return true;
+    }
+
     engine::Node* hintButton() const {
         for (int column : {GameView::kTagTopBar, GameView::kTagLeftColumn, GameView::kTagRightColumn})
             if (engine::Node* holder = game()->getChildByTag(column))
@@ -343,9 +362,13 @@ protected:
         round.menuFrame = r.frames();
         moment("menu");
 
-        // The rating prompt comes 1 s after some puzzles show; it is closed like any other.
-        auto putOffRating = [&] {
-            r.wait(0.4);
+        // The rating prompt comes 1 s after the game screen is entered for some puzzles; it is closed like any
+        // other once that second has passed since the puzzle showed (the screen is entered by then), however
+        // short the wait for the puzzle settled (`settled` seconds). Before it the play would swipe and leave
+        // under a prompt that takes the back key.
+        constexpr double kRatingDelay = 1.0, kMargin = 0.1;
+        auto putOffRating = [&](double settled) {
+            r.wait(std::max(0.4, kRatingDelay + kMargin - settled));
             closePopups("over the puzzle");
         };
         int puzzleId = -1;
@@ -361,7 +384,7 @@ protected:
             puzzleId = game()->getGameGrid()->getPuzzle().id;
             moment("puzzle " + std::to_string(puzzleId) + " shown");
             if (checkBoard) round.boardChecks += expectBoardShows(storedHere(puzzleId));
-            ASSERT_NO_FATAL_FAILURE(putOffRating());
+            ASSERT_NO_FATAL_FAILURE(putOffRating(0.7));
         };
         ASSERT_NO_FATAL_FAILURE(enterPuzzle(true));
 
@@ -382,7 +405,8 @@ protected:
                 ASSERT_TRUE(r.swipeWord(grid, words.front()));
                 r.wait(0.7);
             }
-            // A hint on a board without found letters cannot complete a word, whichever letter it reveals.
+            // A hint on a board without found letters cannot complete a word by itself, whichever letter it
+            // reveals (with the words swiped after it, it can: a word may have a single cell of its own).
             if (!left.empty() && left.size() == words.size() && board->getRevealedLetterCount() == 0 &&
                 chance(0.3)) {
                 if (engine::Node* hint = hintButton()) {
@@ -402,6 +426,7 @@ protected:
                 if (s == bonusAt) {
                     const std::string bonus = bonusWord();
                     if (!bonus.empty()) {
+                        ASSERT_NO_FATAL_FAILURE(closePopups("over the puzzle"));
                         moment("swipe of bonus " + bonus);
                         ASSERT_TRUE(r.swipeWord(grid, bonus));
                         moment("after bonus " + bonus);
@@ -409,7 +434,11 @@ protected:
                     }
                 }
                 if (s >= swipes) break;
-                const std::string& word = words[static_cast<std::size_t>(left[static_cast<std::size_t>(s)])];
+                const int index = left[static_cast<std::size_t>(s)];
+                const std::string& word = words[static_cast<std::size_t>(index)];
+                // A word whose every cell the words swiped before (and a hint's letter) revealed is found with
+                // them; and a play that stops short must not swipe the word that would find the last ones.
+                if (board->isWordFound(index) || (swipes < all && solvesThePuzzle(word))) continue;
                 ASSERT_NO_FATAL_FAILURE(closePopups("over the puzzle"));
                 moment("swipe of " + word);
                 ASSERT_TRUE(r.swipeWord(grid, word)) << "the circle cannot spell " << word;
@@ -420,9 +449,12 @@ protected:
                 // Back to the menu by the level map and in again: the board comes back from the store within
                 // the run.
                 if (chance(0.5)) {
+                    ASSERT_NO_FATAL_FAILURE(closePopups("over the puzzle"));
                     moment("back");
                     r.back();
-                    ASSERT_TRUE(r.waitUntil([&] { return current() == VIEW_LEVEL; }, 3.0, 1.0)) << current();
+                    ASSERT_TRUE(r.waitUntil([&] { return current() == VIEW_LEVEL; }, 3.0, 1.0))
+                        << "back from puzzle " << puzzleId << " left screen " << current() << ", popup "
+                        << (views->GetCurrentPopup() ? views->GetCurrentPopup()->getName() : std::string("none"));
                     moment("level map");
                     r.back();
                     ASSERT_TRUE(r.waitUntil(
@@ -452,7 +484,7 @@ protected:
             }
             puzzleId = game()->getGameGrid()->getPuzzle().id;
             moment("puzzle " + std::to_string(puzzleId) + " shown");
-            ASSERT_NO_FATAL_FAILURE(putOffRating());
+            ASSERT_NO_FATAL_FAILURE(putOffRating(0.2));
         }
         r.wait(0.5);
         noteAcknowledgements();
