@@ -645,13 +645,23 @@ TEST_P(CrashSafety, KillsAtRandomMomentsOfPlayLoseNothingStored) {
         {
             const std::vector<int>& acks = round.acknowledgementFrames;
             const std::size_t seen = std::min(watch->seen.size(), acks.size());
+            bool measured = false;
             if (seen > 0) {
                 const int lastFrame = outcome.killed ? acks[seen - 1] : round.frames;
                 const double lastWall = outcome.killed ? watch->seen[seen - 1] : wall;
                 if (lastFrame > acks[0] + 60) {
                     secondsPerFrame = (lastWall - watch->seen[0]) / (lastFrame - acks[0]);
                     startupSeconds = std::max(0.0, watch->seen[0] - acks[0] * secondsPerFrame);
+                    measured = true;
                 }
+            }
+            // A whole run with no writes to time it by (the end of the content leaves little to store) that was
+            // quicker than the pace says: the pace was taken under a heavier load, and kills timed from it would
+            // all come after the end. The whole run scales it back.
+            const double planned = startupSeconds + round.frames * secondsPerFrame;
+            if (!measured && !outcome.killed && wall < planned) {
+                startupSeconds *= wall / planned;
+                secondsPerFrame *= wall / planned;
             }
         }
         const Acknowledged said = acknowledgedIn(linesOf(outcome.err));
