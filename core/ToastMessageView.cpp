@@ -60,7 +60,8 @@ bool ToastMessageView::init() {
             _title->setPosition(engine::Vec2(w / 2, 0.9f * h + lift));
             card->addChild(_title, 2);
             float line = 0;
-            if (auto* probe = engine::Label::createWithTTF(sample, font, 0.13f * h)) line = probe->getContentSize().height;
+            if (auto* probe = engine::Label::createWithTTF(sample, font, 0.13f * h))
+                line = probe->getContentSize().height;
             _message->setTextAreaSize(engine::Size(0.85f * w, 4 * line));
             _message->setTextHorizontalAlignment(engine::TextHAlignment::LEFT);
             _message->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
@@ -86,6 +87,7 @@ void ToastMessageView::SetEnable(bool enable) {
     if (!enable) {
         setVisible(false);
         _showing = false;
+        unschedule("clear of buttons");
     }
 }
 
@@ -102,10 +104,42 @@ void ToastMessageView::onMessageProcessingloop(float) {
         placeClearOfButtons();
         setVisible(true);
         _showing = true;
+        // Buttons that pop in or slide under the card while it shows (a popup opening) move it again.
+        schedule(
+            [this](float) {
+                if (coversAButton()) placeClearOfButtons();
+            },
+            "clear of buttons");
     } else {
         _showing = false;
         setVisible(false);
+        unschedule("clear of buttons");
     }
+}
+
+namespace {
+
+std::vector<engine::Rect> shownButtons() {
+    // Under a popup the screen's own buttons are dimmed and take no touch: only the popup's count then.
+    std::vector<engine::Rect> buttons;
+    ViewManager* views = ViewManager::GetInstance();
+    engine::Node* popup = views->GetCurrentPopup();
+    collectButtons(popup && popup->isVisible() ? popup : views->GetCurrentView(), buttons);
+    return buttons;
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+}  // namespace
+
+bool ToastMessageView::coversAButton() const {
+    if (getChildren().empty()) return false;
+    const engine::Rect card = worldBox(getChildren().at(0));
+    const std::vector<engine::Rect> buttons = shownButtons();
+    return std::any_of(buttons.begin(), buttons.end(), [&](const engine::Rect& b) { return overlaps(card, b); });
 }
 
 void ToastMessageView::placeClearOfButtons() {
@@ -116,10 +150,7 @@ void ToastMessageView::placeClearOfButtons() {
     setPosition(_home);
     if (getChildren().empty()) return;
     engine::Node* card = getChildren().at(0);
-    std::vector<engine::Rect> buttons;
-    ViewManager* views = ViewManager::GetInstance();
-    collectButtons(views->GetCurrentPopup(), buttons);
-    collectButtons(views->GetCurrentView(), buttons);
+    const std::vector<engine::Rect> buttons = shownButtons();
     engine::Director* director = engine::Director::getInstance();
     const float bottom = director->getVisibleOrigin().y, top = bottom + director->getVisibleSize().height;
     const engine::Rect home = worldBox(card);
@@ -127,10 +158,7 @@ void ToastMessageView::placeClearOfButtons() {
     auto clear = [&](float dy) {
         const engine::Rect box(home.origin.x, home.origin.y + dy, home.size.width, home.size.height);
         if (box.getMinY() < bottom || box.getMaxY() > top) return false;
-        return std::none_of(buttons.begin(), buttons.end(), [&](const engine::Rect& b) {
-            return box.getMinX() < b.getMaxX() && b.getMinX() < box.getMaxX() && box.getMinY() < b.getMaxY() &&
-                   b.getMinY() < box.getMaxY();
-        });
+        return std::none_of(buttons.begin(), buttons.end(), [&](const engine::Rect& b) { return overlaps(box, b); });
     };
     // Up and down by quarter cards, nearest first; where nothing is clear the card stays at home.
     for (int k = 0; k * step <= top - bottom; ++k)

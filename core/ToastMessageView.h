@@ -2,7 +2,7 @@
 // Short notices (a title and a message) on a small card over whatever is shown, one at a time, from a queue
 // worked by a repeating 2.5-second tick: a notice stays one tick, then one tick passes hidden. The card stands at
 // a third of the window's height, or the least distance from there that leaves every button of the current
-// popup and screen uncovered.
+// popup (of the screen when no popup is open) uncovered.
 #include <deque>
 #include <string>
 
@@ -29,6 +29,7 @@ public:
 private:
     // Moves the card off the buttons shown, as little as it can, keeping it inside the window.
     void placeClearOfButtons();
+    bool coversAButton() const;
 
     engine::Vec2 _home;  // where the card stands when nothing is in its way (set on the first notice)
     bool _homeKnown = false;

@@ -61,9 +61,17 @@ void GuessBirdView::GetNextWordAndSetupPlay() {
         _frame->removeChildByTag(kPictureTag);
         if (engine::Sprite* picture = engine::Sprite::create(_entry.Img)) {
             const engine::Size frame = _frame->getContentSize();
-            const float width = picture->getContentSize().width;
+            const engine::Size natural = picture->getContentSize();
             picture->setPosition(engine::Vec2(frame.width / 2, frame.height / 2));
-            if (width > 0) picture->setScale(0.8f * frame.width / width);
+            if (natural.width > 0) {
+                const float scale = 0.8f * frame.width / natural.width;
+                picture->setScale(scale);
+                // Scaled by the width alone, a tall picture stuck out above and below the frame: only its middle,
+                // as tall as the frame's opening (0.87 of the frame's height), is shown.
+                const float shown = 0.87f * frame.height / scale;
+                if (shown < natural.height)
+                    picture->setTextureRect(engine::Rect(0, (natural.height - shown) / 2, natural.width, shown));
+            }
             _frame->addChild(picture, -1, kPictureTag);
         }
         _frame->setVisible(true);

@@ -1,6 +1,7 @@
 #include "minigames/MiniGameView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/AudioManager.h"
@@ -480,6 +481,9 @@ void MiniGameView::WaitForVideoAdOnGuessLevel(float) { GetNextWordAndSetupPlay()
 engine::Label* MiniGameView::AddLabelControl(engine::MenuItemSprite* button, float fontSize) {
     engine::Label* label = makeText("Option1", fontSize, true);
     if (!label || !button) return label;
+    // White on the white or green button reads only by its outline: a 2-point one was a hairline on the larger
+    // classes, so it grows with the text.
+    label->enableOutline(kBlack, std::max(2, static_cast<int>(std::lround(0.06f * fontSize))));
     const engine::Size size = button->getContentSize();
     label->setPosition(engine::Vec2(size.width / 2, size.height / 2));
     button->addChild(label, 1);

@@ -296,7 +296,8 @@ bool GameView::init() {
         arrowBlocker->setPosition(engine::Vec2(-0.05f * size.width, b + 0.2f * T));
         if (engine::Label* text =
                 makeLabel(LanguageManager::getInstance()->getLangString("arrow_blockerselect"), 0.05f * size.width)) {
-            text->setPosition(engine::Vec2(0.5f * size.width, 0.5f * size.height));
+            // Along the blocker's top edge, above the circle: at its centre it stood over the circle's letters.
+            text->setPosition(engine::Vec2(0.5f * size.width, size.height - 0.75f * text->getContentSize().height));
             arrowBlocker->addChild(text, 1, kTagBlockerText);
         }
         addChild(arrowBlocker, 10, kTagArrowBlocker);

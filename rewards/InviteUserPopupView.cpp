@@ -55,10 +55,14 @@ bool InviteUserPopupView::init() {
     engine::Menu* row = engine::Menu::create(_buttons[0], rewardui::spacer(gap, blank), _buttons[1],
                                              rewardui::spacer(gap, blank), _buttons[2]);
     row->alignItemsHorizontallyWithPadding(1);
-    // The labels under the buttons stay inside the frame.
+    // The labels under the buttons stay on the frame's plate, clear of its bottom rim.
     const float labelHeight = _labels[0] ? _labels[0]->getContentSize().height : 0;
-    const float lowest = mail.height / 2 + mail.height / 3 + labelHeight / 2 + 0.02f * H;
+    const float lowest = mail.height / 2 + mail.height / 3 + labelHeight / 2 + frameRim(_frameSize);
     row->setPosition(engine::Vec2(W / 2, std::max(y2 - 1.2f * mail.height, lowest)));
+    // Raised off the rim, the buttons may reach "Send Invite": it goes up by as much, onto the banner's lower part.
+    const float sendBottom = _send->getPositionY() - _send->getContentSize().height / 2;
+    const float buttonsTop = row->getPositionY() + mail.height / 2 + 0.01f * H;
+    if (buttonsTop > sendBottom) _send->setPositionY(_send->getPositionY() + buttonsTop - sendBottom);
     _frame->addChild(row, 1);
     setVisible(false);
     return true;

@@ -1,5 +1,7 @@
 #include "screens/FBConnectPopupView.h"
 
+#include <algorithm>
+
 #include "core/AudioManager.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -84,8 +86,18 @@ bool FBConnectPopupView::init() {
     _note = engine::Label::createWithTTF(texts->getLangString("fb_nowallmsg"), font, 0.04f * w, engine::Size::ZERO,
                                          engine::TextHAlignment::CENTER);
     if (!_note) return false;
-    _note->setTextColor(engine::Color4B(160, 160, 160, 255));
+    // Light grey: the darker grey hardly read on the green plate.
+    _note->setTextColor(engine::Color4B(225, 225, 225, 255));
     _note->setPosition(engine::Vec2(w / 2, _connect->getPositionY() - 1.25f * buttonHeight));
+    // Where the fine print would run onto the bottom rim, it is set smaller in the room between the button and
+    // the rim.
+    const float noteHeight = _note->getContentSize().height;
+    const float rim = frameRim(_frameSize);
+    if (_note->getPositionY() - noteHeight / 2 < rim && noteHeight > 0) {
+        const float roomTop = _connect->getPositionY() - 0.6f * buttonHeight;
+        _note->setScale(std::min(1.0f, (roomTop - rim) / noteHeight));
+        _note->setPositionY((roomTop + rim) / 2);
+    }
     _frame->addChild(_note);
     setVisible(false);
     return true;

@@ -10,7 +10,8 @@
 #include "services/PopupParts.h"
 
 namespace {
-const engine::Color4B kBrown(90, 58, 27, 255);
+// A light tan: the dark brown hardly read on the green plate.
+const engine::Color4B kBrown(240, 214, 170, 255);
 }
 
 ATTPopupView::ATTPopupView() { setPopupType(POPUP_ATT); }

@@ -11,7 +11,8 @@
 
 namespace {
 const engine::Color4B kWhite(255, 255, 255, 255);
-const engine::Color4B kFaded(255, 255, 255, 125);
+// Nearly white: at half opacity the small print turned grey on the green plate.
+const engine::Color4B kFaded(255, 255, 255, 220);
 }  // namespace
 
 OptOutPopupView::OptOutPopupView() {

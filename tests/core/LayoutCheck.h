@@ -113,9 +113,8 @@ inline void expectTextWhole(const std::string& name, engine::Node* node, engine:
     }
     const engine::Size own = label->getDimensions();
     if (own.width > 0 || own.height > 0) {
-        EXPECT_TRUE(inside(lines, worldBox(label)))
-            << name << " \"" << label->getString() << "\" lines " << describe(lines) << " box "
-            << describe(worldBox(label));
+        EXPECT_TRUE(inside(lines, worldBox(label))) << name << " \"" << label->getString() << "\" lines "
+                                                    << describe(lines) << " box " << describe(worldBox(label));
     }
     // A plate's rim may take a sliver of the text's outline.
     if (plate) {
@@ -126,9 +125,8 @@ inline void expectTextWhole(const std::string& name, engine::Node* node, engine:
     for (engine::Node* up = label->getParent(); up; up = up->getParent()) {
         auto* layout = dynamic_cast<engine::ui::Layout*>(up);
         if (!layout || !layout->isClippingEnabled()) continue;
-        EXPECT_TRUE(inside(lines, worldBox(layout)))
-            << name << " \"" << label->getString() << "\" lines " << describe(lines) << " clipped by "
-            << describe(worldBox(layout));
+        EXPECT_TRUE(inside(lines, worldBox(layout))) << name << " \"" << label->getString() << "\" lines "
+                                                     << describe(lines) << " clipped by " << describe(worldBox(layout));
     }
     const std::string& text = label->getString();
     const std::vector<engine::TextLine>& drawn = label->getLayout().lines;
@@ -189,8 +187,8 @@ inline std::vector<engine::Node*> widgetsIn(engine::Node* root) {
         engine::Node* node = open.back();
         open.pop_back();
         if (!node->isVisible() || node->getScaleX() == 0 || node->getScaleY() == 0) continue;
-        const bool widget = textOf(node) || dynamic_cast<engine::MenuItem*>(node) ||
-                            dynamic_cast<engine::ui::Widget*>(node);
+        const bool widget =
+            textOf(node) || dynamic_cast<engine::MenuItem*>(node) || dynamic_cast<engine::ui::Widget*>(node);
         if (widget && node->getContentSize().width > 0 && node->getContentSize().height > 0) {
             found.push_back(node);
             if (!dynamic_cast<engine::ui::Layout*>(node)) continue;  // a button's own title belongs to it
@@ -224,8 +222,7 @@ inline void expectWidgetsInFrame(engine::Node* frame, const std::vector<engine::
         const engine::Rect drawn = label ? linesBox(label) : worldBox(widget);
         // A text's line box is taller than its letters: its outer tenth may lie on the rim.
         EXPECT_TRUE(inside(drawn, box, label ? std::max(0.5f, 0.1f * label->getLineHeight()) : 0.5f))
-            << "widget \"" << text << "\" " << describe(drawn) << " frame "
-                                        << describe(box);
+            << "widget \"" << text << "\" " << describe(drawn) << " frame " << describe(box);
         expectTextsWhole("widget \"" + text + "\"", widget, true);
     }
 }
@@ -248,7 +245,8 @@ inline void expectLaidOut(const Parts& parts, engine::Node* outer = nullptr) {
                 << describe(drawnText(parts[j].second));
     }
     auto* popup = outer ? dynamic_cast<PopupViewBase*>(outer->getParent()) : nullptr;
-    if (popup && static_cast<engine::Node*>(popup->getFrame()) == outer) expectWidgetsInFrame(outer, {popup->getCloseButton()});
+    if (popup && static_cast<engine::Node*>(popup->getFrame()) == outer)
+        expectWidgetsInFrame(outer, {popup->getCloseButton()});
 }
 
 // A toast's card over no button shown in `screen` (a screen or popup).
@@ -257,9 +255,9 @@ inline void expectToastOverNoButton(engine::Node* card, engine::Node* screen) {
     ASSERT_NE(screen, nullptr);
     const engine::Rect toast = worldBox(card);
     for (engine::Node* widget : widgetsIn(screen)) {
-        const bool button = dynamic_cast<engine::MenuItem*>(widget) ||
-                            (dynamic_cast<engine::ui::Widget*>(widget) && !dynamic_cast<engine::ui::Layout*>(widget) &&
-                             !textOf(widget));
+        const bool button =
+            dynamic_cast<engine::MenuItem*>(widget) || (dynamic_cast<engine::ui::Widget*>(widget) &&
+                                                        !dynamic_cast<engine::ui::Layout*>(widget) && !textOf(widget));
         if (!button || !shown(widget)) continue;
         EXPECT_FALSE(overlap(toast, worldBox(widget)))
             << "toast " << describe(toast) << " over button " << describe(worldBox(widget));

@@ -117,19 +117,29 @@ TEST_P(RewardLayout, PromotionPopup) {
                                popup->getFrame());
 }
 
-// A quest's toast over a popup with buttons and boxes at the toast's own height covers none of them.
+// A quest's toast over a popup with buttons and boxes at the toast's own height covers none of them, whether
+// the popup was open before the toast or pops in under it.
 TEST_P(RewardLayout, AQuestToastOverThePopupsCoversNoButton) {
     auto* toast = static_cast<ToastMessageView*>(GlobalSettingManager::getInstance()->GetSpriteToastMessage());
     ASSERT_NE(toast, nullptr);
-    for (_viewtypes type : {POPUP_RATING, POPUP_DAILY_REWARD}) {
-        SCOPED_TRACE(type);
-        ASSERT_TRUE(ViewManager::GetInstance()->showPopupView(type));
-        driver().advance(0.5);
-        GlobalSettingManager::getInstance()->ShowToastMessage("Quest Completed", "Collect 10 Bonus words");
-        ASSERT_GE(stepUntil([&] { return toast->isVisible(); }, 200), 0);
-        layoutcheck::expectToastOverNoButton(toast->getChildren().at(0), ViewManager::GetInstance()->GetCurrentPopup());
-        ASSERT_GE(stepUntil([&] { return !toast->isVisible(); }, 200), 0);
-        ViewManager::GetInstance()->closePopupView(type);
+    ViewManager* views = ViewManager::GetInstance();
+    for (bool popupFirst : {true, false}) {
+        for (_viewtypes type : {POPUP_RATING, POPUP_DAILY_REWARD}) {
+            SCOPED_TRACE(std::to_string(type) + (popupFirst ? " popup first" : " toast first"));
+            if (popupFirst) {
+                ASSERT_TRUE(views->showPopupView(type));
+                driver().advance(0.5);
+            }
+            GlobalSettingManager::getInstance()->ShowToastMessage("Quest Completed", "Collect 10 Bonus words");
+            ASSERT_GE(stepUntil([&] { return toast->isVisible(); }, 200), 0);
+            if (!popupFirst) {
+                ASSERT_TRUE(views->showPopupView(type));
+                driver().advance(0.6);
+            }
+            layoutcheck::expectToastOverNoButton(toast->getChildren().at(0), views->GetCurrentPopup());
+            ASSERT_GE(stepUntil([&] { return !toast->isVisible(); }, 200), 0);
+            views->closePopupView(type);
+        }
     }
 }
 
