@@ -28,6 +28,9 @@ const OptionInfo kOptions[] = {
     {"--resources", "DIR", "the generated resources tree (default: the build tree's Resources)"},
     {"--writable", "DIR", "the player's files (default: $XDG_DATA_HOME/lexavine or ~/.local/share/lexavine)"},
     {"--fixed-dt", nullptr, "step every frame by 1/60 s whatever the time taken"},
+    {"--clock-start", "S",
+     "the wall clock starts at S (epoch seconds) and moves by each frame's step: a run that replays a recorded one "
+     "sees the same dates"},
     {"--offscreen", nullptr,
      "no window: the software renderer, drawing only captured frames (also chosen when no display can be opened)"},
     {"--headless", nullptr, "no window and no rendering (captures are blank)"},

@@ -14,8 +14,8 @@
 #include <set>
 
 #include "core/GameApplication.h"
+#include "data/LocalDBHelper.h"
 #include "engine/base/Value.h"
-#include "lexavine/DbPassphrase.h"
 #include "sqldb/Database.h"
 
 namespace fs = std::filesystem;
@@ -178,7 +178,9 @@ bool checkTemplate(const std::string& root, const engine::Size& frame, std::stri
     const std::string named = "the database template " + path.string();
     sqldb::Connection db;
     std::string why;
-    if (!db.open(path.string(), SQLITE_OPEN_READONLY, lexavine::kDbPassphrase, lexavine::kDbPassphraseLength, &why)) {
+    // Opened by the store, which keeps the file key it derives: the player's file, a copy of this one, opens
+    // with it later in the run without a second derivation.
+    if (!LocalDBHelper::getInstance()->OpenKeyed(db, path.string(), SQLITE_OPEN_READONLY, &why)) {
         error = named + " cannot be opened: " + why + kResourcesHint;
         return false;
     }

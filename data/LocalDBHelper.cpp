@@ -233,26 +233,29 @@ bool LocalDBHelper::GetDBConnection(sqlite3*& handle) {
         if (_refused) return false;
         const std::string& path = _stagingTarget.empty() ? GetLocalWDBPath() : _stagingTarget;
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        // Keyed before any statement; a key the library does not take counts as a failed open.
-        const std::string key = KeyFor(path);
-        if (!_connection.open(path, flags, key.data(), key.size(), &_openError)) return false;
-        if (key != _passphrase) {
-            // A derived key that does not read the file (another cipher setting) gives way to the passphrase.
-            sqldb::Statement probe(_connection.handle(), "SELECT count(*) FROM sqlite_master");
-            const bool reads = probe.ok() && probe.step() == SQLITE_ROW;
-            probe = sqldb::Statement();
-            if (!reads) {
-                _derivingRefused = true;
-                _derivedKeys.clear();
-                if (!_connection.open(path, flags, _passphrase, &_openError)) return false;
-            }
-        }
+        if (!OpenKeyed(_connection, path, flags, &_openError)) return false;
         // A file being built is nobody's until it is renamed into place (and synced then): its statements need
         // not wait for the disk.
         if (!_stagingTarget.empty()) _connection.exec("PRAGMA synchronous=OFF");
     }
     handle = _connection.handle();
     return true;
+}
+
+bool LocalDBHelper::OpenKeyed(sqldb::Connection& connection, const std::string& path, int flags,
+                              std::string* error) {
+    // Keyed before any statement; a key the library does not take counts as a failed open.
+    const std::string key = KeyFor(path);
+    if (!connection.open(path, flags, key.data(), key.size(), error)) return false;
+    if (key == _passphrase) return true;
+    // A derived key that does not read the file (another cipher setting) gives way to the passphrase.
+    sqldb::Statement probe(connection.handle(), "SELECT count(*) FROM sqlite_master");
+    const bool reads = probe.ok() && probe.step() == SQLITE_ROW;
+    probe = sqldb::Statement();
+    if (reads) return true;
+    _derivingRefused = true;
+    _derivedKeys.clear();
+    return connection.open(path, flags, _passphrase, error);
 }
 
 std::string LocalDBHelper::KeyFor(const std::string& path) {

@@ -82,6 +82,10 @@ public:
     bool UpdateDBDataAtOnce(const std::vector<DBStatement>& statements);
     // How many times this instance has derived a file key from the passphrase (each costs tens of milliseconds).
     int KeyDerivations() const { return _keyDerivations; }
+    // Opens any file of this store's key (the template too) the way the store opens its own: with the key derived
+    // once per file salt in this run, so the template checked at start, the file built from it and the player's
+    // (copies, one salt) cost one derivation in all. False, holding nothing, when it does not open (error: why).
+    bool OpenKeyed(sqldb::Connection& connection, const std::string& path, int flags, std::string* error);
 
     // --- Schema version and upgrades ---
     bool GetDBVersionInfo(std::string& version, std::string& date);

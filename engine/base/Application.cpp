@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 
@@ -72,6 +75,16 @@ bool parseSize(const std::string& text, Size& size) {
     return true;
 }
 
+bool parseEpochSeconds(const std::string& text, int64_t& value) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    // Up to the year 9999.
+    if (text.empty() || errno != 0 || *end != '\0' || v < 0 || v > 253402300799LL) return false;
+    value = static_cast<int64_t>(v);
+    return true;
+}
+
 bool parseInt(const std::string& text, int& value) {
     char* end = nullptr;
     long v = std::strtol(text.c_str(), &end, 10);
@@ -110,6 +123,9 @@ bool RunOptions::parse(int argc, const char* const* argv, RunOptions& out, std::
             if (!value(v)) return false;
             if (!parseInt(v, arg == "--frames" ? out.frames : out.captureEvery))
                 return (error = "bad " + arg + " " + v, false);
+        } else if (arg == "--clock-start") {
+            if (!value(v)) return false;
+            if (!parseEpochSeconds(v, out.clockStart)) return (error = "bad --clock-start " + v, false);
         } else if (arg == "--resources") {
             if (!value(out.resourceRoot)) return false;
         } else if (arg == "--writable") {
@@ -145,9 +161,16 @@ void Application::addRunHook(std::function<void(const RunOptions&)> hook) { runH
 
 int Application::run(const RunOptions& options) {
     for (auto& hook : runHooks()) hook(options);
-    if (backend() && !options.headless) return backend()->run(*this, options);
-    headless::HeadlessBackend fallback;
-    return fallback.run(*this, options);
+    if (options.clockStart >= 0) startRunClock(options.clockStart);
+    int status = 0;
+    if (backend() && !options.headless) {
+        status = backend()->run(*this, options);
+    } else {
+        headless::HeadlessBackend fallback;
+        status = fallback.run(*this, options);
+    }
+    stopRunClock();
+    return status;
 }
 
 bool Application::launch() {

@@ -1,5 +1,6 @@
 #pragma once
 // The application object: one per process, created by the game (a subclass) before run().
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ namespace engine {
 class Application;
 
 // Desktop options (`--size WxH`, `--window-scale f`, `--resources D`, `--writable D`, `--fixed-dt`, `--offscreen`,
-// `--frames N`, `--capture FILE`, `--capture-every N`, `--capture-dir D`, `--classpath P`, `--headless`).
+// `--frames N`, `--capture FILE`, `--capture-every N`, `--capture-dir D`, `--classpath P`, `--headless`,
+// `--clock-start S`).
 struct RunOptions {
     Size frameSize{1080, 1920};
     float windowScale = 1;
@@ -21,6 +23,8 @@ struct RunOptions {
     int frames = -1;  // -1: until Director::end()
     int captureEvery = 0;
     std::string captureDir, capturePath;
+    // >= 0: the wall clock starts at these epoch seconds and moves by each frame's step (startRunClock).
+    int64_t clockStart = -1;
     // False (with a message in `error`) for an unknown option or a bad value.
     static bool parse(int argc, const char* const* argv, RunOptions& out, std::string& error);
 };

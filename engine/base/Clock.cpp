@@ -55,4 +55,34 @@ Clock& clock() {
 
 void setClock(Clock* c) { current() = c; }
 
+namespace {
+ManualClock*& runClock() {
+    static ManualClock* c = nullptr;
+    return c;
+}
+Clock*& clockBeforeRun() {
+    static Clock* c = nullptr;
+    return c;
+}
+}  // namespace
+
+void startRunClock(int64_t epochSeconds) {
+    stopRunClock();
+    clockBeforeRun() = current();
+    runClock() = new ManualClock(epochSeconds);
+    setClock(runClock());
+}
+
+void advanceRunClock(double seconds) {
+    if (runClock()) runClock()->advance(seconds);
+}
+
+void stopRunClock() {
+    if (!runClock()) return;
+    if (current() == runClock()) setClock(clockBeforeRun());
+    clockBeforeRun() = nullptr;
+    delete runClock();
+    runClock() = nullptr;
+}
+
 }  // namespace engine

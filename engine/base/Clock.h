@@ -43,4 +43,10 @@ private:
 Clock& clock();
 void setClock(Clock* clock);
 
+// A run's own wall clock (the desktop's --clock-start): from `epochSeconds` it moves only by the frames' steps,
+// which the backends give it after each frame, so a run replays the wall time of a recorded one frame for frame.
+void startRunClock(int64_t epochSeconds);
+void advanceRunClock(double seconds);  // nothing without a run clock
+void stopRunClock();  // back to the clock in use before
+
 }  // namespace engine

@@ -176,7 +176,7 @@ TEST(ProgramStart, HelpListsEveryOptionOnALineOfItsOwn) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.err.empty()) << run.err;
     std::vector<std::string> out = lines(run.out);
-    for (const char* option : {"--frame", "--size", "--window-scale", "--resources", "--writable", "--fixed-dt",
+    for (const char* option : {"--frame", "--size", "--window-scale", "--resources", "--writable", "--fixed-dt", "--clock-start",
                                "--offscreen", "--frames", "--capture", "--capture-every", "--capture-dir",
                                "--classpath", "--input-script", "--help"}) {
         int found = 0;

@@ -177,6 +177,36 @@ TEST_F(DatabaseFileTest, AStartDerivesTheFileKeyOnce) {
     EXPECT_EQ(helper()->KeyDerivations(), 1);
 }
 
+// The program checks the template before the store starts; opened through the store, that check derives the key
+// the player's file (a copy, one salt) opens with on a first and on a later start.
+TEST_F(DatabaseFileTest, TheTemplateCheckedAtStartSharesTheStartsOneKeyDerivation) {
+    {
+        sqldb::Connection checked;
+        ASSERT_TRUE(helper()->OpenKeyed(checked, templatePath(), SQLITE_OPEN_READONLY, nullptr));
+        ASSERT_TRUE(checked.exec("SELECT count(*) FROM sqlite_master"));
+    }
+    EXPECT_EQ(helper()->KeyDerivations(), 1);
+    startStore();
+    EXPECT_EQ(raw().value("SELECT Coins FROM UserData"), "500");
+    restartStore();
+    _UserDetails d;
+    ASSERT_TRUE(store()->getUserDetails(d));
+    EXPECT_EQ(d.Coins, 500);
+    EXPECT_EQ(helper()->KeyDerivations(), 1);
+}
+
+// A file of another key does not read with the derived key nor with the passphrase: the check sees it fail.
+TEST_F(DatabaseFileTest, AFileOfAnotherKeyDoesNotOpenKeyed) {
+    {
+        sqldb::Connection other;
+        ASSERT_TRUE(other.open(dbPath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, std::string("another key")));
+        ASSERT_TRUE(other.exec("CREATE TABLE Kept (Value TEXT)"));
+    }
+    sqldb::Connection checked;
+    const bool opened = helper()->OpenKeyed(checked, dbPath(), SQLITE_OPEN_READONLY, nullptr);
+    EXPECT_FALSE(opened && checked.exec("SELECT count(*) FROM sqlite_master"));
+}
+
 // The key derivation done here must be the library's: should the library's defaults ever differ from it (simulated
 // by changing them for this process), the derived key does not read the file, and the file opens with the
 // passphrase as the library derives it, with nothing of it lost.

@@ -8,7 +8,9 @@
 // play from there (menu, Play, swipes of the shown puzzle's words, now and then a bonus word, a hint or a trip back
 // to the menu, results, the next puzzle), then runs the program on it and kills it: at any moment, during the
 // start, right after its k-th acknowledged write, or near a swipe, a result or a puzzle switch. The moments are
-// drawn from a std::mt19937 whose seed is printed (LEXAVINE_CRASH_SEED replaces the shards' seeds).
+// drawn from a std::mt19937 whose seed is printed (LEXAVINE_CRASH_SEED replaces the shards' seeds). The program
+// runs on the recording's wall clock (--clock-start), so what the game draws from the time (which word carries the
+// word coins, the day's notices) is what the recording drew, and the play it is killed in is the recorded one.
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -200,6 +202,7 @@ struct Moment {
 };
 
 struct Round {
+    int64_t clockStart = 0;  // the wall clock's epoch seconds at the start, here and in the program
     std::string script;
     int frames = 0;
     int menuFrame = 0;
@@ -262,6 +265,25 @@ protected:
         return stored;
     }
 
+    // With this word's cells revealed every word of the shown puzzle would be complete on the board.
+    bool solvesThePuzzle(const std::string& word) const {
+        TileRack* board = game()->getTileRack();
+        const _GameData& puzzle = game()->getGameGrid()->getPuzzle();
+        std::set<std::pair<int, int>> added;
+        if (auto cells = puzzle.wordCells.find(word); cells != puzzle.wordCells.end())
+            for (const engine::Vec2& cell : cells->second)
+                added.emplace(static_cast<int>(cell.x), static_cast<int>(cell.y));
+        for (const auto& entry : puzzle.wordCells) {
+            if (entry.first.empty()) continue;
+            for (const engine::Vec2& cell : entry.second) {
+                const int row = static_cast<int>(cell.x), column = static_cast<int>(cell.y);
+                if (board->getCellState(row, column) != TileRack::kCellRevealed && !added.count({row, column}))
+                    return false;
+            }
+        }
+        return true;
+    }
+
     engine::Node* hintButton() const {
         for (int column : {GameView::kTagTopBar, GameView::kTagLeftColumn, GameView::kTagRightColumn})
             if (engine::Node* holder = game()->getChildByTag(column))
@@ -287,6 +309,9 @@ protected:
 
     // Records a round on a copy of the player's files as they are now.
     void recordRound(const std::string& snapshotFolder, Round& round) {
+        // A round's play runs on game time, faster than the real one: the next starts after the last one's end,
+        // so the wall clock never goes back between the runs on one folder.
+        round.clockStart = std::max(wallNow(), _clockAfterLastRound);
         ASSERT_TRUE(relaunch(
             [&] {
                 copyFolder(snapshotFolder, writableDir());
@@ -294,7 +319,7 @@ protected:
                     ASSERT_TRUE(rekeyForTests(writableDir() + "CDB.db"));
                 }
             },
-            wallNow()));
+            round.clockStart));
         e2e::ScriptRecorder& r = recorder();
         ViewManager* views = ViewManager::GetInstance();
         const std::size_t logStart = driver().log().size();
@@ -337,9 +362,13 @@ protected:
         round.menuFrame = r.frames();
         moment("menu");
 
-        // The rating prompt comes 1 s after some puzzles show; it is closed like any other.
-        auto putOffRating = [&] {
-            r.wait(0.4);
+        // The rating prompt comes 1 s after the game screen is entered for some puzzles; it is closed like any
+        // other once that second has passed since the puzzle showed (the screen is entered by then), however
+        // short the wait for the puzzle settled (`settled` seconds). Before it the play would swipe and leave
+        // under a prompt that takes the back key.
+        constexpr double kRatingDelay = 1.0, kMargin = 0.1;
+        auto putOffRating = [&](double settled) {
+            r.wait(std::max(0.4, kRatingDelay + kMargin - settled));
             closePopups("over the puzzle");
         };
         int puzzleId = -1;
@@ -355,7 +384,7 @@ protected:
             puzzleId = game()->getGameGrid()->getPuzzle().id;
             moment("puzzle " + std::to_string(puzzleId) + " shown");
             if (checkBoard) round.boardChecks += expectBoardShows(storedHere(puzzleId));
-            ASSERT_NO_FATAL_FAILURE(putOffRating());
+            ASSERT_NO_FATAL_FAILURE(putOffRating(0.7));
         };
         ASSERT_NO_FATAL_FAILURE(enterPuzzle(true));
 
@@ -376,7 +405,8 @@ protected:
                 ASSERT_TRUE(r.swipeWord(grid, words.front()));
                 r.wait(0.7);
             }
-            // A hint on a board without found letters cannot complete a word, whichever letter it reveals.
+            // A hint on a board without found letters cannot complete a word by itself, whichever letter it
+            // reveals (with the words swiped after it, it can: a word may have a single cell of its own).
             if (!left.empty() && left.size() == words.size() && board->getRevealedLetterCount() == 0 &&
                 chance(0.3)) {
                 if (engine::Node* hint = hintButton()) {
@@ -396,6 +426,7 @@ protected:
                 if (s == bonusAt) {
                     const std::string bonus = bonusWord();
                     if (!bonus.empty()) {
+                        ASSERT_NO_FATAL_FAILURE(closePopups("over the puzzle"));
                         moment("swipe of bonus " + bonus);
                         ASSERT_TRUE(r.swipeWord(grid, bonus));
                         moment("after bonus " + bonus);
@@ -403,7 +434,11 @@ protected:
                     }
                 }
                 if (s >= swipes) break;
-                const std::string& word = words[static_cast<std::size_t>(left[static_cast<std::size_t>(s)])];
+                const int index = left[static_cast<std::size_t>(s)];
+                const std::string& word = words[static_cast<std::size_t>(index)];
+                // A word whose every cell the words swiped before (and a hint's letter) revealed is found with
+                // them; and a play that stops short must not swipe the word that would find the last ones.
+                if (board->isWordFound(index) || (swipes < all && solvesThePuzzle(word))) continue;
                 ASSERT_NO_FATAL_FAILURE(closePopups("over the puzzle"));
                 moment("swipe of " + word);
                 ASSERT_TRUE(r.swipeWord(grid, word)) << "the circle cannot spell " << word;
@@ -414,9 +449,12 @@ protected:
                 // Back to the menu by the level map and in again: the board comes back from the store within
                 // the run.
                 if (chance(0.5)) {
+                    ASSERT_NO_FATAL_FAILURE(closePopups("over the puzzle"));
                     moment("back");
                     r.back();
-                    ASSERT_TRUE(r.waitUntil([&] { return current() == VIEW_LEVEL; }, 3.0, 1.0)) << current();
+                    ASSERT_TRUE(r.waitUntil([&] { return current() == VIEW_LEVEL; }, 3.0, 1.0))
+                        << "back from puzzle " << puzzleId << " left screen " << current() << ", popup "
+                        << (views->GetCurrentPopup() ? views->GetCurrentPopup()->getName() : std::string("none"));
                     moment("level map");
                     r.back();
                     ASSERT_TRUE(r.waitUntil(
@@ -446,13 +484,14 @@ protected:
             }
             puzzleId = game()->getGameGrid()->getPuzzle().id;
             moment("puzzle " + std::to_string(puzzleId) + " shown");
-            ASSERT_NO_FATAL_FAILURE(putOffRating());
+            ASSERT_NO_FATAL_FAILURE(putOffRating(0.2));
         }
         r.wait(0.5);
         noteAcknowledgements();
         r.quit();
         round.script = r.script();
         round.frames = r.frames();
+        _clockAfterLastRound = round.clockStart + round.frames / 60 + 1;
         const std::vector<engine::LogEntry> log = driver().log();
         std::vector<std::string> lines;
         for (std::size_t i = logStart; i < log.size(); ++i) lines.push_back(log[i].text);
@@ -483,6 +522,16 @@ protected:
             // The kill may land between a write reaching the file and its line reaching the log (the process
             // dies as the call that ends the write returns): then the file holds the change the play made next.
             auto played = recorded.balances.find(balance.first);
+            // That allowance holds only while the program plays the recorded game: what it said it stored is
+            // what the recording stored, in the same order, up to the kill.
+            for (std::size_t i = 0; i < saidCount; ++i) {
+                const bool same = played != recorded.balances.end() && i < played->second.size() &&
+                                  played->second[i] == said->second[i];
+                EXPECT_TRUE(same) << context << "the program's play stored " << balance.first << " "
+                                  << said->second[i] << " as its change " << i + 1
+                                  << ", not what the recorded play stored";
+                if (!same) break;
+            }
             const bool nextLanded = played != recorded.balances.end() && saidCount < played->second.size() &&
                                     stored == played->second[saidCount];
             if (saidCount > 0) {
@@ -500,6 +549,7 @@ protected:
     std::mt19937 _rng;
     std::set<std::pair<int, std::string>> _savedWords, _savedBonusWords;
     std::map<std::string, long long> _balances;
+    int64_t _clockAfterLastRound = 0;
 };
 
 TEST_P(CrashSafety, KillsAtRandomMomentsOfPlayLoseNothingStored) {
@@ -528,6 +578,7 @@ TEST_P(CrashSafety, KillsAtRandomMomentsOfPlayLoseNothingStored) {
         e2e::ProgramRun run;
         run.frame = GetParam().frame;
         run.script = round.script;
+        run.clockStart = round.clockStart;
         std::string mode = "none", target;
         double delay = -1;
         // The wall time at which the program made each acknowledgement, seen on its stderr; a kill may wait for
@@ -594,13 +645,23 @@ TEST_P(CrashSafety, KillsAtRandomMomentsOfPlayLoseNothingStored) {
         {
             const std::vector<int>& acks = round.acknowledgementFrames;
             const std::size_t seen = std::min(watch->seen.size(), acks.size());
+            bool measured = false;
             if (seen > 0) {
                 const int lastFrame = outcome.killed ? acks[seen - 1] : round.frames;
                 const double lastWall = outcome.killed ? watch->seen[seen - 1] : wall;
                 if (lastFrame > acks[0] + 60) {
                     secondsPerFrame = (lastWall - watch->seen[0]) / (lastFrame - acks[0]);
                     startupSeconds = std::max(0.0, watch->seen[0] - acks[0] * secondsPerFrame);
+                    measured = true;
                 }
+            }
+            // A whole run with no writes to time it by (the end of the content leaves little to store) that was
+            // quicker than the pace says: the pace was taken under a heavier load, and kills timed from it would
+            // all come after the end. The whole run scales it back.
+            const double planned = startupSeconds + round.frames * secondsPerFrame;
+            if (!measured && !outcome.killed && wall < planned) {
+                startupSeconds *= wall / planned;
+                secondsPerFrame *= wall / planned;
             }
         }
         const Acknowledged said = acknowledgedIn(linesOf(outcome.err));

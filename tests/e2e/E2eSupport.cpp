@@ -105,6 +105,7 @@ Outcome runProgram(const ProgramFolder& folder, const ProgramRun& run) {
                                  "--writable",      folder.writable(),
                                  "--input-script",  scriptPath};
     if (!run.window) all.insert(all.begin() + 1, "--offscreen");
+    if (run.clockStart >= 0) all.insert(all.end(), {"--clock-start", std::to_string(run.clockStart)});
     all.insert(all.end(), run.extra.begin(), run.extra.end());
     const std::string outPath = folder.root() + "/stdout.txt", errPath = folder.root() + "/stderr.txt";
     Outcome outcome;

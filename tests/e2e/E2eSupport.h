@@ -10,6 +10,7 @@
 // what the recorded game stored.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -58,6 +59,9 @@ struct ProgramRun {
     // Asked with the program's stderr so far while it runs; true sends the SIGKILL at once.
     std::function<bool(const std::string& err)> killWhen;
     std::vector<std::string> extra;  // further options
+    // >= 0: the program's wall clock starts here (epoch seconds) and moves with its frames, as the recording's
+    // driver clock did (--clock-start); otherwise it runs on the real time.
+    int64_t clockStart = -1;
     bool window = false;             // a window on $DISPLAY in place of the offscreen renderer
     // Called with the program's process id about every millisecond while it runs, and given its stderr so far.
     std::function<void(int pid, const std::string& errPath)> watch;

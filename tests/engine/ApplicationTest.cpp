@@ -10,6 +10,8 @@
 
 #include "EngineTestSupport.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Scheduler.h"
 
 using namespace engine;
 
@@ -67,6 +69,33 @@ TEST(ApplicationLifecycle, HeadlessRunStepsTheFramesAndAFailedLaunchEndsRun) {
     app.launchResult = false;
     EXPECT_EQ(app.run(options), 1);
     EXPECT_EQ(Director::getInstance()->getTotalFrames(), 0u);
+}
+
+// A replayed run must see the recorded run's wall time: the clock at launch and after each frame's step.
+TEST(ApplicationLifecycle, AClockStartGivesTheRunAWallClockMovedOnlyByItsFrames) {
+    engine::testing::Driver driver;
+    Clock* before = &engine::clock();
+    struct TimedApp : RecordingApp {
+        int64_t atLaunch = -1;
+        std::vector<int64_t> atFrames;
+        bool applicationDidFinishLaunching() override {
+            atLaunch = engine::clock().nowMicros();
+            Director::getInstance()->getScheduler()->scheduleUpdate(
+                [this](float) { atFrames.push_back(engine::clock().nowMicros()); }, this, 0);
+            return RecordingApp::applicationDidFinishLaunching();
+        }
+    } app;
+    RunOptions options;
+    options.frames = 3;
+    options.clockStart = 1798761600;  // 2027-01-01 UTC
+    ASSERT_EQ(app.run(options), 0);
+    EXPECT_EQ(app.atLaunch, 1798761600LL * 1000000);
+    ASSERT_EQ(app.atFrames.size(), 3u);
+    const double dt = Director::getInstance()->getAnimationInterval();
+    for (std::size_t i = 0; i < app.atFrames.size(); ++i)
+        EXPECT_NEAR(static_cast<double>(app.atFrames[i] - app.atLaunch), i * dt * 1e6, 1) << "frame " << i;
+    EXPECT_EQ(&engine::clock(), before) << "the clock in use before the run is back";
+    Director::getInstance()->getScheduler()->unscheduleAllForTarget(&app);
 }
 
 TEST(ApplicationExit, TheDriversRecorderKeepsTheCodeAndEndsTheDirector) {
@@ -158,10 +187,12 @@ TEST_F(RealOpening, OnlyAllowedSchemesReachXdgOpenAsOneArgumentWithoutAShell) {
 
 TEST(RunOptionsParse, ReadsTheDesktopOptionsAndRejectsUnknownOnes) {
     const char* argv[] = {"prog",    "--size",      "1080x2340", "--offscreen", "--frames",       "300", "--capture",
-                          "out.png", "--resources", "res dir",   "--fixed-dt",  "--window-scale", "0.5"};
+                          "out.png", "--resources", "res dir",   "--fixed-dt",  "--window-scale", "0.5",
+                          "--clock-start", "1798761600"};
     RunOptions o;
     std::string error;
-    ASSERT_TRUE(RunOptions::parse(13, argv, o, error)) << error;
+    ASSERT_TRUE(RunOptions::parse(15, argv, o, error)) << error;
+    EXPECT_EQ(o.clockStart, 1798761600);
     EXPECT_EQ(o.frameSize, Size(1080, 2340));
     EXPECT_TRUE(o.offscreen);
     EXPECT_TRUE(o.fixedDt);
@@ -172,7 +203,10 @@ TEST(RunOptionsParse, ReadsTheDesktopOptionsAndRejectsUnknownOnes) {
     for (auto bad : {std::vector<const char*>{"prog", "--size", "10"},
                      {"prog", "--frames"},
                      {"prog", "--nope"},
-                     {"prog", "--frames", "-3"}}) {
+                     {"prog", "--frames", "-3"},
+                     {"prog", "--clock-start", "-1"},
+                     {"prog", "--clock-start", "soon"},
+                     {"prog", "--clock-start"}}) {
         RunOptions r;
         EXPECT_FALSE(RunOptions::parse(static_cast<int>(bad.size()), bad.data(), r, error));
         EXPECT_FALSE(error.empty());

@@ -1,5 +1,6 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
@@ -20,8 +21,10 @@ int HeadlessBackend::run(Application& app, const RunOptions& options) {
     }
     Director* director = Director::getInstance();
     const double dt = director->getAnimationInterval();
-    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !director->isEnded(); ++frame)
+    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !director->isEnded(); ++frame) {
         director->mainLoop(dt);
+        advanceRunClock(dt);
+    }
     director->end();
     return 0;
 }

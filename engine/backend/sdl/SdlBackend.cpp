@@ -11,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/SdlMixerAudio.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
@@ -279,6 +280,7 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
             if (_betweenFrames) _betweenFrames(dt);
             if (director->isEnded()) break;
             director->mainLoop(dt);
+            advanceRunClock(dt);
             if (options.captureEvery > 0 && (frame + 1) % options.captureEvery == 0) {
                 std::string dir = options.captureDir.empty() ? files->getWritablePath() : options.captureDir + "/";
                 files->createDirectory(dir);

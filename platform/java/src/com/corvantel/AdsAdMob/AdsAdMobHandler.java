@@ -63,13 +63,23 @@ public class AdsAdMobHandler {
         OnAdChangeEvent(adType, state);
     }
 
-    private void load(String adType, Runnable markLoaded) {
+    // A class of its own, not a lambda: ads are asked for at start, where a first lambda's bootstrap is costly.
+    private void load(String adType) {
         boolean fill = Boolean.parseBoolean(System.getProperty("lexavine.ads.fill", "true"));
         note(adType, "loading");
-        Desktop.later(Desktop.longProperty("lexavine.ads.loadDelayMs", 300), () -> {
-            if (fill) markLoaded.run();
-            report(adType, fill ? "loaded" : "failed", fill ? "1" : "2");
+        Desktop.later(Desktop.longProperty("lexavine.ads.loadDelayMs", 300), new Runnable() {
+            @Override
+            public void run() {
+                if (fill) markLoaded(adType);
+                report(adType, fill ? "loaded" : "failed", fill ? "1" : "2");
+            }
         });
+    }
+
+    private void markLoaded(String adType) {
+        if (adType.equals(REWARD)) rewardLoaded = true;
+        else if (adType.equals(INTERSTITIAL)) interstitialLoaded = true;
+        else if (adType.equals(BANNER)) bannerLoaded = true;
     }
 
     private void play(String adType, boolean rewarded) {
@@ -89,17 +99,17 @@ public class AdsAdMobHandler {
 
     public void RequestRewardAds() {
         Desktop.enter("AdsAdMobHandler.RequestRewardAds");
-        load(REWARD, () -> rewardLoaded = true);
+        load(REWARD);
     }
 
     public void RequestInterstitialAds() {
         Desktop.enter("AdsAdMobHandler.RequestInterstitialAds");
-        load(INTERSTITIAL, () -> interstitialLoaded = true);
+        load(INTERSTITIAL);
     }
 
     public void RequestBannerAds() {
         Desktop.enter("AdsAdMobHandler.RequestBannerAds");
-        load(BANNER, () -> bannerLoaded = true);
+        load(BANNER);
     }
 
     public void PlayRewardAd() {

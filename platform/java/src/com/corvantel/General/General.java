@@ -11,7 +11,7 @@ public class General {
 
     public String GetUUID() {
         Desktop.enter("General.GetUUID");
-        return Desktop.keptValue("device-id", Desktop::randomId);
+        return Desktop.keptValue("device-id", Desktop.RANDOM_ID);
     }
 
     /** "-Dlexavine.osVersion=TEXT" overrides the host's name and version. */

@@ -31,7 +31,12 @@ public class NetworkInfo {
     /** Switches the connection type and reports the change from the callback thread. */
     public static void switchTo(String newType) {
         type = newType == null ? "" : newType;
-        Desktop.later(0, NetworkInfo::reportHere);
+        Desktop.later(0, new Runnable() {
+            @Override
+            public void run() {
+                reportHere();
+            }
+        });
     }
 
     /** Reports a change on the calling thread (to the newest object; none before one exists). */

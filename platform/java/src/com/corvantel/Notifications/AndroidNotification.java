@@ -48,10 +48,13 @@ public class AndroidNotification {
     public boolean Init() {
         Desktop.enter("AndroidNotification.Init");
         String given = System.getProperty("lexavine.push.token");
-        String token = given != null ? given : Desktop.keptValue("push-token", Desktop::randomId);
-        Desktop.later(Desktop.longProperty("lexavine.push.tokenDelayMs", 100), () -> {
-            OnRegister();
-            SetRemoteNotificationToken(token);
+        String token = given != null ? given : Desktop.keptValue("push-token", Desktop.RANDOM_ID);
+        Desktop.later(Desktop.longProperty("lexavine.push.tokenDelayMs", 100), new Runnable() {
+            @Override
+            public void run() {
+                OnRegister();
+                SetRemoteNotificationToken(token);
+            }
         });
         return true;
     }
@@ -139,7 +142,12 @@ public class AndroidNotification {
         cached = store;
         unsaved = true;
         long change = ++changes;
-        Desktop.later(Desktop.longProperty("lexavine.notifications.saveDelayMs", 20), () -> writeIfQuiet(change));
+        Desktop.later(Desktop.longProperty("lexavine.notifications.saveDelayMs", 20), new Runnable() {
+            @Override
+            public void run() {
+                writeIfQuiet(change);
+            }
+        });
     }
 
     /** How many times this process has written the store. */
@@ -171,7 +179,12 @@ public class AndroidNotification {
 
     static {
         // An orderly exit writes what is still waiting.
-        Runtime.getRuntime().addShutdownHook(new Thread(AndroidNotification::write));
+        Runtime.getRuntime().addShutdownHook(new Thread(new Runnable() {
+            @Override
+            public void run() {
+                write();
+            }
+        }));
     }
 
     /** Removes a stored notification; its data, or null when none was stored. */
@@ -211,11 +224,21 @@ public class AndroidNotification {
             launchRemote = null;
         }
         if (remote != null) {
-            Desktop.later(0, () -> OnRemoteNotification(remote[0], remote[1]));
+            Desktop.later(0, new Runnable() {
+                @Override
+                public void run() {
+                    OnRemoteNotification(remote[0], remote[1]);
+                }
+            });
             return 2;
         }
         if (reminder == null) return 0;
-        Desktop.later(0, () -> OnRemoteNotification(WORD_NOTIFICATION, reminder));
+        Desktop.later(0, new Runnable() {
+            @Override
+            public void run() {
+                OnRemoteNotification(WORD_NOTIFICATION, reminder);
+            }
+        });
         return 1;
     }
 

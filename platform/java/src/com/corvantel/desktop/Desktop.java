@@ -27,11 +27,25 @@ public final class Desktop {
     private static final List<String> journal = new ArrayList<>();
     private static final Map<String, Integer> failures = new HashMap<>();
     private static final List<WeakReference<Object>> tracked = new ArrayList<>();
-    private static final ScheduledThreadPoolExecutor worker = new ScheduledThreadPoolExecutor(1, r -> {
-        Thread t = new Thread(r, "lexavine-java");
-        t.setDaemon(true);
-        return t;
-    });
+    // Callbacks and tasks here are classes of their own, not lambdas: the first lambda's bootstrap costs the
+    // start tens of milliseconds.
+    private static final ScheduledThreadPoolExecutor worker =
+            new ScheduledThreadPoolExecutor(1, new java.util.concurrent.ThreadFactory() {
+                @Override
+                public Thread newThread(Runnable r) {
+                    Thread t = new Thread(r, "lexavine-java");
+                    t.setDaemon(true);
+                    return t;
+                }
+            });
+
+    /** Makes a new random identifier each time it is asked. */
+    public static final java.util.function.Supplier<String> RANDOM_ID = new java.util.function.Supplier<String>() {
+        @Override
+        public String get() {
+            return randomId();
+        }
+    };
 
     private Desktop() {}
 
@@ -96,13 +110,16 @@ public final class Desktop {
      * registered) is printed and journalled as "Desktop.failure|ExceptionClass", never thrown into the VM.
      */
     public static void later(long delayMs, Runnable work) {
-        worker.schedule(() -> {
-            try {
-                work.run();
-            } catch (Throwable t) {
-                t.printStackTrace();
-                synchronized (journal) {
-                    journal.add("Desktop.failure|" + t.getClass().getName());
+        worker.schedule(new Runnable() {
+            @Override
+            public void run() {
+                try {
+                    work.run();
+                } catch (Throwable t) {
+                    t.printStackTrace();
+                    synchronized (journal) {
+                        journal.add("Desktop.failure|" + t.getClass().getName());
+                    }
                 }
             }
         }, Math.max(0, delayMs), TimeUnit.MILLISECONDS);
