@@ -334,6 +334,11 @@ bool GameGrid::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (_pickedTiles.empty()) return false;
     _currentTouch = touch;
     _currentTouch->retain();
+    // The tutorial hand steps aside while the player swipes: left running it sat on the tiles under the finger.
+    if (_hand && _handActive) {
+        _hand->stopAllActions();
+        _hand->setVisible(false);
+    }
     return true;
 }
 
@@ -449,6 +454,8 @@ void GameGrid::EndSwipe(bool wrongWord) {
         _line->setLineType(LINE_TYPE_NONE);
         _line->reset();
     }
+    // A swipe that found no new word brings the hand back, tracing its word from the start.
+    if (_hand && _handActive && !_hand->isVisible()) PlayFTUEAnimations();
     EventEmptyLetterRack event(wrongWord);
     EventManager::FireEvent(event);
 }

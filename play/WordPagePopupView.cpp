@@ -74,10 +74,12 @@ bool WordPagePopupView::initPage() {
     // Seventeen lines, or fewer where the arrows, kept off the frame's rim, would stand on its last ones.
     const float listTop = H - 0.8f * titleHeight - 0.8f * titleHeight;
     const float arrowsTop = navigation->getPositionY() + arrowHeight / 2;
-    meaningList->setContentSize(engine::Size(W * 0.9f, std::min(17 * lineHeight, listTop - arrowsTop)));
+    meaningArea = engine::Rect(W * 0.05f, listTop - std::min(17 * lineHeight, listTop - arrowsTop), W * 0.9f,
+                               std::min(17 * lineHeight, listTop - arrowsTop));
+    meaningList->setContentSize(meaningArea.size);
     meaningList->pushBackCustomItem(meaningText);
     meaningList->setAnchorPoint(engine::Vec2(0, 1));
-    meaningList->setPosition(engine::Vec2(W * 0.05f, listTop));
+    meaningList->setPosition(engine::Vec2(meaningArea.getMinX(), meaningArea.getMaxY()));
     _frame->addChild(meaningList);
 
     setVisible(false);
@@ -93,6 +95,7 @@ void WordPagePopupView::ShowEntries(const std::vector<_WordMeaning>& list) {
         currentIndex = 0;
         if (wordTitle) wordTitle->setString("");
         if (meaningText) meaningText->setString("");
+        fitMeaning();
         if (meaningList) meaningList->forceDoLayout();
     }
     // Also for an empty page: arrows left over from an earlier, longer list must not stay shown.
@@ -103,10 +106,29 @@ void WordPagePopupView::ShowEntry(int index) {
     if (index < 0 || index >= static_cast<int>(entries.size())) return;
     if (wordTitle) wordTitle->setString(entries[index].word);
     if (meaningText) meaningText->setString(entries[index].meaning);
+    fitMeaning();
     if (meaningList) {
         meaningList->forceDoLayout();
         meaningList->jumpToTop();
     }
+}
+
+void WordPagePopupView::fitMeaning() {
+    if (!meaningText || !meaningList) return;
+    // A short meaning would leave the plate nearly empty: it is written larger, up to a little under the word's
+    // size, and its list shrinks to its lines and stands in the middle of the area. A long one keeps the small
+    // size and scrolls in the whole area.
+    const float H = _frameSize.height, smallest = H * 0.04f, step = H * 0.0025f;
+    float size = H * 0.06f;
+    meaningText->setFontSize(size);
+    while (size - step >= smallest - 0.01f && meaningText->getContentSize().height > meaningArea.size.height) {
+        size -= step;
+        meaningText->setFontSize(size);
+    }
+    if (meaningText->getContentSize().height > meaningArea.size.height) meaningText->setFontSize(smallest);
+    const float height = std::min(meaningText->getContentSize().height, meaningArea.size.height);
+    meaningList->setContentSize(engine::Size(meaningArea.size.width, std::max(height, 1.0f)));
+    meaningList->setPosition(engine::Vec2(meaningArea.getMinX(), meaningArea.getMidY() + height / 2));
 }
 
 void WordPagePopupView::menuCallbackLeftNav(engine::Ref*) {

@@ -50,6 +50,8 @@ protected:
 
 private:
     void ShowEntry(int index);
+    // Sizes the meaning to the area it is written in: larger when short, its list fitted to its lines.
+    void fitMeaning();
 
     int currentIndex = 0;
     engine::Sprite* leftArrow = nullptr;
@@ -57,6 +59,7 @@ private:
     engine::ui::Text* wordTitle = nullptr;
     engine::ui::Text* meaningText = nullptr;
     engine::ui::ListView* meaningList = nullptr;
+    engine::Rect meaningArea;  // in the frame: the most the meaning list may take
     std::string sharePicturePath;
     std::vector<_WordMeaning> entries;
     engine::Menu* navigation = nullptr;

@@ -1,5 +1,7 @@
 #include "rewards/BadgesPopupView.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "core/AudioManager.h"
@@ -112,6 +114,14 @@ void BadgesPopupView::layOut() {
     if (shine) {
         const engine::Size size = picture->getContentSize();
         shine->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+        // Twice the picture's size, but its farthest star stays on the frame's plate, clear of the rim: a wide
+        // picture on a narrow frame would send it past the frame's edge.
+        const float reach = shine->getStartRadius() + shine->getStartRadiusVar() +
+                            (shine->getStartSize() + shine->getStartSizeVar()) / 2;
+        const float room = std::min(W / 2, std::min(picture->getPositionY(), H - picture->getPositionY())) -
+                           frameRim(_frameSize);
+        const float scale = picture->getScaleX();
+        shine->setScale(reach > 0 && scale > 0 ? std::min(2.0f, room / (reach * scale)) : 2.0f);
     }
 }
 

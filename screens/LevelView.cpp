@@ -313,7 +313,9 @@ void LevelView::ResetCompletedItemData(engine::Sprite* item, const engine::Color
     if (!lock) return;
     lock->removeFromParent();
     item->setColor(colour);
-    setNameLabel(item, name, 0.2f, engine::Color3B::WHITE, false);
+    // The same look as a completed sublevel built with the map: half that size stood out as a tiny number
+    // beside its neighbours.
+    setNameLabel(item, name, 0.4f, engine::Color3B::WHITE, true);
 }
 
 void LevelView::RedoCurrentSublevelAnimations() {

@@ -179,6 +179,19 @@ inline void expectCentredOn(const std::string& name, engine::Node* marker, engin
         << name << " " << describe(a) << " on " << describe(b);
 }
 
+// A radial particle marker's farthest particle (its outer radius and half its largest size) inside `box`.
+inline void expectReachInside(const std::string& name, engine::ParticleSystem* system, const engine::Rect& box) {
+    ASSERT_NE(system, nullptr) << name;
+    ASSERT_EQ(system->getEmitterMode(), engine::ParticleSystem::Mode::RADIUS) << name;
+    float scale = 1;
+    for (engine::Node* up = system; up; up = up->getParent()) scale *= std::abs(up->getScaleX());
+    const float reach = scale * (system->getStartRadius() + system->getStartRadiusVar() +
+                                 (system->getStartSize() + system->getStartSizeVar()) / 2);
+    const engine::Vec2 centre = system->convertToWorldSpace(engine::Vec2(0, 0));
+    const engine::Rect drawn(centre.x - reach, centre.y - reach, 2 * reach, 2 * reach);
+    EXPECT_TRUE(inside(drawn, box)) << name << " reaches " << describe(drawn) << " box " << describe(box);
+}
+
 // The widgets a player reads or touches in `root`'s shown subtree: texts, menu items and ui widgets with a size.
 inline std::vector<engine::Node*> widgetsIn(engine::Node* root) {
     std::vector<engine::Node*> found, open;

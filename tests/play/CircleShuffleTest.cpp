@@ -132,6 +132,30 @@ TEST_F(CircleHandTest, OnTheFirstPuzzleTheHandTracesEachUnfoundWordInTurn) {
     EXPECT_FALSE(grid->IsHandActive());
 }
 
+TEST_F(CircleHandTest, TheHandStepsAsideWhileTheFingerIsDownAndComesBackOnTheWordItTraces) {
+    _GameData puzzle = childlevel(1);
+    load(puzzle);
+    grid->SetupFTUEAnimations();
+    const std::vector<int> act = tilesFor(puzzle.words[0]);
+    driver().advance(1.0);  // the hand on the word's second tile
+    const std::vector<int> wrong{act[2], act[1]};
+    driver().touchBegin(0, tilePoint(wrong[0]));
+    driver().step();
+    EXPECT_FALSE(grid->getHand()->isVisible());
+    driver().touchMove(0, tilePoint(wrong[1]));
+    driver().advance(1.5);
+    EXPECT_FALSE(grid->getHand()->isVisible());  // through the whole swipe
+    driver().touchEnd(0, tilePoint(wrong[1]));
+    driver().step();
+    EXPECT_TRUE(grid->getHand()->isVisible());
+    expectHandAt(tileAt(act[0]));
+    EXPECT_TRUE(grid->IsHandActive());
+
+    swipeWord(puzzle.words[1]);  // a found word moves it on to the next, as before
+    EXPECT_TRUE(grid->getHand()->isVisible());
+    expectHandAt(tileAt(tilesFor(puzzle.words[0])[0]));
+}
+
 TEST_F(CircleHandTest, TheHandHidesWhenTheNextWordIsLongerOrCannotBeSpelled) {
     _GameData longer = madePuzzle("CATS", {"CAT", "CATS", "ACT"});
     load(longer);

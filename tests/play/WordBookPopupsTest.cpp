@@ -260,6 +260,13 @@ TEST_P(WordBookPopupsLayout, TheCardsTitleMeaningAndCloseButtonStayInsideTheFram
                                card()->getFrame());
     EXPECT_TRUE(layoutcheck::inside(layoutcheck::drawnText(card()->getMeaningText()),
                                     layoutcheck::worldBox(card()->getMeaningList())));
+    // A one-line meaning is written larger than the scrolling size and stands in the plate's middle, not on the
+    // title's edge with the plate empty below.
+    const float H = card()->getFrameSize().height;
+    EXPECT_GE(card()->getMeaningText()->getFontSize(), 0.06f * H - 0.01f);
+    const engine::Rect frame = layoutcheck::worldBox(card()->getFrame());
+    const engine::Rect lines = layoutcheck::drawnText(card()->getMeaningText());
+    EXPECT_GT(layoutcheck::worldBox(card()->getWordTitle()).getMinY() - lines.getMaxY(), 0.15f * frame.size.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutClasses, WordBookPopupsLayout, ::testing::ValuesIn(uikittest::kLayoutClasses),

@@ -301,6 +301,12 @@ TEST_P(BadgeLayout, ThePopupsTitlePictureNameAndShareButtonInsideTheFrameApart) 
                                 {"share", popup->getShareButton()},
                                 {"close", popup->getCloseButton()}},
                                popup->getFrame());
+    // The picture's stars twinkle on the frame's plate, none past its edge.
+    const engine::Rect frame = layoutcheck::worldBox(popup->getFrame());
+    const float rim = PopupViewBase::frameRim(frame.size);
+    layoutcheck::expectReachInside("shine", popup->getShine(),
+                                   engine::Rect(frame.getMinX() + rim, frame.getMinY() + rim,
+                                                frame.size.width - 2 * rim, frame.size.height - 2 * rim));
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, BadgeLayout, ::testing::ValuesIn(uikittest::kLayoutClasses), paramnames::Printed());

@@ -148,6 +148,29 @@ TEST_F(LevelMapTest, AfterAFinishedLevelTheMapStampsItsMedalBeforeTheUnlock) {
     EXPECT_FALSE(map()->isBusy());
 }
 
+TEST_F(LevelMapTest, ASublevelUnlockedOnTheMapAndThenFinishedShowsItsNameLikeTheOtherFinishedOnes) {
+    playUpTo(1, 1);
+    show(VIEW_LEVEL);
+    show(VIEW_LAUNCH);
+    playUpTo(2, 5, false);
+    views()->switchView(VIEW_LEVEL);  // sublevel 2 unlocked here, its lock kept under the name
+    driver().advance(6.0);
+    show(VIEW_LAUNCH);
+    playUpTo(3, 9, false);
+    views()->switchView(VIEW_LEVEL);  // sublevel 2 finished since: it takes the completed look
+    driver().advance(8.0);
+    ASSERT_FALSE(locked(2));
+    // Every finished name as large as the current sublevel's, which the map built itself.
+    auto* current = dynamic_cast<engine::Label*>(item(3)->getChildByTag(LevelView::kTagName));
+    ASSERT_NE(current, nullptr);
+    for (int s : {1, 2}) {
+        auto* name = dynamic_cast<engine::Label*>(item(s)->getChildByTag(LevelView::kTagName));
+        ASSERT_NE(name, nullptr) << s;
+        EXPECT_FLOAT_EQ(name->getFontSize(), current->getFontSize()) << s;
+        layoutcheck::expectCentredOn("name " + std::to_string(s), name, item(s));
+    }
+}
+
 TEST_F(LevelMapTest, TheBackKeyLeavesDuringTheUnlockWhichStillStartsThePuzzle) {
     playUpTo(1, 1);
     show(VIEW_LEVEL);
