@@ -397,13 +397,25 @@ bool TileRack::GetWordMoveTiles(int wordIndex, engine::Vector<engine::Sprite*>& 
     const std::string& word = puzzle.words[wordIndex];
     const std::vector<engine::Vec2>* cells = CellsOfWord(wordIndex);
     const float halfW = static_cast<float>(boardWidth / 2);
+    // The tiles start below the board in the word's own shape (its top centred on the start point), so that the
+    // flight moves them all by the same distance and no tile passes over another on the way to its cell.
+    std::vector<engine::Vec2> shape;
+    if (cells && !cells->empty()) {
+        for (const engine::Vec2& cell : *cells)
+            shape.push_back(getCellPosition(static_cast<int>(cell.x), static_cast<int>(cell.y)));
+        float top = shape.front().y;
+        for (const engine::Vec2& at : shape) top = std::max(top, at.y);
+        const engine::Vec2 centre((shape.front().x + shape.back().x) / 2, top);
+        for (engine::Vec2& at : shape) at = at - centre;
+    }
     for (std::size_t k = 0; k < word.size(); ++k) {
         engine::Sprite* tile = MakeRevealedTile(std::string(1, word[k]));
         if (!tile) continue;
         addChild(tile, kZRevealedTile, kTagRevealedTile);
         if (cells && k < cells->size())
             revealedTiles[static_cast<int>((*cells)[k].x)][static_cast<int>((*cells)[k].y)] = tile;
-        tile->setPosition(engine::Vec2(halfW, -2 * tile->getContentSize().height));
+        const engine::Vec2 offset = k < shape.size() ? shape[k] : engine::Vec2(0, 0);
+        tile->setPosition(engine::Vec2(halfW, -2 * tile->getContentSize().height) + offset);
         out.pushBack(tile);
     }
     return true;

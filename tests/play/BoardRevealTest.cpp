@@ -78,8 +78,12 @@ TEST_F(BoardReveal, TilesForTheCircleAndTheGameScreen) {
         EXPECT_EQ(tiles.at(k)->getParent(), board);
         EXPECT_EQ(tiles.at(k)->getTag(), TileRack::kTagRevealedTile);
         EXPECT_EQ(tiles.at(k)->getLocalZOrder(), 1);
-        EXPECT_EQ(tiles.at(k)->getPosition(), engine::Vec2(halfW, -2 * tiles.at(k)->getContentSize().height));
+        // Below the board in the word's own shape, its top centred on the start point, so the flight moves
+        // every tile by the same distance.
+        EXPECT_EQ(tiles.at(k)->getPosition() - tiles.at(0)->getPosition(), positions[k] - positions[0]) << k;
     }
+    EXPECT_FLOAT_EQ(tiles.at(0)->getPosition().x, halfW - (positions[0].x + positions[2].x) / 2 + positions[0].x);
+    EXPECT_FLOAT_EQ(tiles.at(0)->getPosition().y, -2 * tiles.at(0)->getContentSize().height);
     EXPECT_EQ(board->getRevealedTile(1, 1), tiles.at(1));
     EXPECT_EQ(shownCells(board, 5), (Strings{"0,1,A", "1,1,C", "2,1,E"}));
 

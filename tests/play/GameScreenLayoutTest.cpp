@@ -3,6 +3,7 @@
 // their pictures; the banner's pop-up by class.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +101,27 @@ TEST_P(GameScreenLayout, ButtonsAndTextsLieInTheWindowAndCoverNothing) {
     layoutcheck::expectLaidOut(
         {{"coins", game()->getCoinsLabel()}, {"coin", plate->getChildByTag(GameView::kTagCoinIcon)}}, plate);
     EXPECT_EQ(driver().textOf(game()->getCoinsLabel()), "999999");
+}
+
+TEST_P(GameScreenLayout, AFoundWordsTilesFlyToTheBoardWithoutCoveringOneAnother) {
+    for (const std::string& word : words()) {
+        std::set<engine::Node*> before;
+        for (engine::Node* child : board()->getChildren()) before.insert(child);
+        ASSERT_TRUE(swipeWord(word)) << word;
+        driver().advance(0.25);  // half way through the flight
+        const auto& children = board()->getChildren();
+        std::vector<engine::Rect> flying;  // the word's new tiles, added to the board for the flight
+        for (engine::Node* child : children)
+            if (!before.count(child) && child->getTag() == TileRack::kTagRevealedTile)
+                flying.push_back(worldBox(child));
+        ASSERT_EQ(flying.size(), word.size()) << word;
+        for (std::size_t i = 0; i < flying.size(); ++i)
+            for (std::size_t j = i + 1; j < flying.size(); ++j)
+                EXPECT_FALSE(overlap(flying[i], flying[j]))
+                    << word << " tile " << i << " " << describe(flying[i]) << " / tile " << j << " "
+                    << describe(flying[j]);
+        driver().advance(1.0);
+    }
 }
 
 TEST_P(GameScreenLayout, TheBlockerTextAndTheBannerTextStayOnTheirPicturesAndInTheWindow) {

@@ -1,6 +1,6 @@
 // Renders the game screen with the software renderer mid-puzzle and writes pictures of it, for looking at its
-// layout in a frame size: two words swiped on the sixtieth puzzle, then a rocket in flight, then the arrow waiting
-// for a tile, then a praise banner:
+// layout in a frame size: two words swiped on the sixtieth puzzle (the first caught in its flight to the board),
+// then a rocket in flight, then the arrow waiting for a tile, then a praise banner:
 //   play_game_capture --offscreen --size 1536x2048 --writable DIR/
 //     ->  DIR/game-rocket.png, game-arrow.png, game-banner.png
 #include <cstdio>
@@ -46,6 +46,7 @@ public:
         // Loading and the guest login take well under two seconds.
         steps->scheduleOnce([](float) { enter(60); }, 2.0f, "enter");
         steps->scheduleOnce([](float) { swipeWord(0); }, 2.5f, "first word");
+        steps->scheduleOnce([](float) { capture("game-flight.png"); }, 2.75f, "flight capture");
         steps->scheduleOnce([](float) { swipeWord(1); }, 3.5f, "second word");
         steps->scheduleOnce([](float) { game()->menuCallbackUseRocket(nullptr); }, 6.5f, "rocket");
         steps->scheduleOnce([](float) { capture("game-rocket.png"); }, 7.1f, "rocket capture");
