@@ -2,7 +2,7 @@
 // layout in a frame size: two words swiped on the sixtieth puzzle (the first caught in its flight to the board),
 // then a rocket in flight, then the arrow waiting for a tile, then a praise banner:
 //   play_game_capture --offscreen --size 1536x2048 --writable DIR/
-//     ->  DIR/game-rocket.png, game-arrow.png, game-banner.png
+//     ->  DIR/game-flight.png, game-rocket.png, game-arrow.png, game-banner.png
 #include <cstdio>
 #include <string>
 #include <vector>
