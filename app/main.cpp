@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -75,23 +76,38 @@ int main(int argc, char** argv) {
         options.classPath = LEXAVINE_DEFAULT_CLASSPATH;
     const std::string root = options.resourceRoot.empty() ? files->getDefaultResourceRootPath() : options.resourceRoot;
     if (!lexavine_app::checkResources(root, resourcesGiven, error)) return fail(error);
-    if (!lexavine_app::checkTemplate(root, options.frameSize, error)) return fail(error);
-    if (!lexavine_app::checkSheets(root, options.frameSize, error)) return fail(error);
+    const bool writableGiven = !options.writablePath.empty();
+    if (!writableGiven) options.writablePath = files->getWritablePathSetting();
+    // Creating the Java VM and checking the template (which derives the file key) are most of a start: each
+    // runs on a thread of its own beside the checks below and the display's start. The VM writes nothing before
+    // our classes run, and the store is not touched on this thread until the template check is done, whose
+    // failure is still the one reported when several checks fail.
+    engine::JvmHost::startCreatingForRun(options);
+    std::string templateError;
+    std::future<bool> templateChecked = std::async(std::launch::async, [&root, &options, &templateError] {
+        return lexavine_app::checkTemplate(root, options.frameSize, templateError);
+    });
+    auto failAfterTemplate = [&templateChecked, &templateError](const std::string& message) {
+        return fail(templateChecked.get() ? message : templateError);
+    };
+    if (!lexavine_app::checkSheets(root, options.frameSize, error)) return failAfterTemplate(error);
 
     // Loaded before the writable folder is made, so a bad script leaves nothing behind either.
     engine::sdl::InputScript script;
     if (!program.scriptPath.empty() && !script.loadFile(program.scriptPath, error))
-        return fail("--input-script " + program.scriptPath + ": " + error);
+        return failAfterTemplate("--input-script " + program.scriptPath + ": " + error);
 
-    const bool writableGiven = !options.writablePath.empty();
-    if (!writableGiven) options.writablePath = files->getWritablePathSetting();
-    if (!lexavine_app::checkCaptureTargets(options, error)) return fail(error);
-    if (!lexavine_app::checkPlayerFile(options.writablePath, error)) return fail(error);
+    if (!lexavine_app::checkCaptureTargets(options, error)) return failAfterTemplate(error);
+    if (!lexavine_app::checkPlayerFile(options.writablePath, error)) return failAfterTemplate(error);
+    // The display and the sound device start while the key is derived; the window opens only in the run (which
+    // fails, logged, when SDL could not start).
+    auto& backend = engine::sdl::install();
+    backend.prepare(options);
+    if (!templateChecked.get()) return fail(templateError);
     if (!lexavine_app::checkWritable(options.writablePath, writableGiven, error)) return fail(error);
     if (!lexavine_app::makeCaptureFolders(options, error)) return fail(error);
 
     engine::JvmHost::installRunHook();
-    auto& backend = engine::sdl::install();
     CaptureCount captures;
     if (!program.scriptPath.empty()) {
         auto actions = engine::sdl::InputScript::Actions::forEngine();

@@ -53,6 +53,9 @@ void writePng(const std::string& path, cairo_surface_t* surface) {
   }
   png_init_io(png, f.get());
   png_set_compression_level(png, 3);
+  // Unfiltered rows: our flat generated art packs as small without filters, and decodes in about half the time
+  // (a sheet is decoded while a frame waits for it).
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

@@ -48,7 +48,9 @@ void silenceAlsa() {
 std::shared_ptr<SdlMixerAudio> SdlMixerAudio::open() {
     if (active) return nullptr;
     silenceAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // Up without a device after an open that found none (see below): not counted up again.
+    static bool upWithoutDevice = false;
+    if (!upWithoutDevice && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logWithTag(LogLevel::Warn, kTag, "no audio device (%s); sound is recorded, not played", SDL_GetError());
         return nullptr;
     }
@@ -56,10 +58,13 @@ std::shared_ptr<SdlMixerAudio> SdlMixerAudio::open() {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         logWithTag(LogLevel::Warn, kTag, "no audio device (%s); sound is recorded, not played", Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The subsystem stays up, to end with SDL_Quit: quitting it now joins SDL's device watcher, which sleeps a
+        // tenth of a second at a time, and every start of a machine without sound would wait for it.
+        upWithoutDevice = true;
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
+    upWithoutDevice = false;
     std::shared_ptr<SdlMixerAudio> audio(new SdlMixerAudio());
     active = audio.get();
     ++activeSerial;

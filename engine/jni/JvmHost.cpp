@@ -3,6 +3,9 @@
 #include <jni.h>
 
 #include <cstdlib>
+#include <future>
+#include <string>
+#include <vector>
 
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
@@ -15,14 +18,10 @@ namespace engine {
 namespace {
 JavaVM* g_host = nullptr;
 bool g_destroyed = false;
-}  // namespace
+std::future<JavaVM*> g_creating;  // a creation begun on a thread of its own
 
-bool JvmHost::create(const JvmOptions& options) {
-    if (g_host) return true;
-    if (g_destroyed) {
-        logWithTag(LogLevel::Error, "jni", "the Java VM was destroyed and cannot be created again");
-        return false;
-    }
+// The VM, created on the calling thread (null when it cannot be, logged).
+JavaVM* launch(const JvmOptions& options) {
     std::vector<std::string> texts{"-Djava.class.path=" + options.classPath};
     texts.insert(texts.end(), options.options.begin(), options.options.end());
     std::vector<JavaVMOption> vmOptions(texts.size());
@@ -41,8 +40,44 @@ bool JvmHost::create(const JvmOptions& options) {
     jint status = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
     if (status != JNI_OK || !vm) {
         logWithTag(LogLevel::Error, "jni", "JNI_CreateJavaVM failed (%d)", static_cast<int>(status));
+        return nullptr;
+    }
+    return vm;
+}
+
+// The VM begun by startCreatingForRun, with the calling thread attached to it under the name the creating
+// thread had (null when it could not be made or joined, logged).
+JavaVM* joinCreated() {
+    JavaVM* vm = g_creating.get();
+    if (!vm) return nullptr;
+    JNIEnv* env = nullptr;
+    JavaVMAttachArgs attach{JNI_VERSION_1_8, const_cast<char*>("main"), nullptr};
+    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &attach) != JNI_OK) {
+        logWithTag(LogLevel::Error, "jni", "cannot attach the main thread to the Java VM");
+        return nullptr;
+    }
+    return vm;
+}
+
+void destroyAtExit() {
+    static bool registered = false;
+    if (!registered) std::atexit(JvmHost::destroy);
+    registered = true;
+}
+
+std::string writableOf(const RunOptions& options) {
+    return options.writablePath.empty() ? FileUtils::getInstance()->getWritablePath() : options.writablePath;
+}
+}  // namespace
+
+bool JvmHost::create(const JvmOptions& options) {
+    if (g_host) return true;
+    if (g_destroyed) {
+        logWithTag(LogLevel::Error, "jni", "the Java VM was destroyed and cannot be created again");
         return false;
     }
+    JavaVM* vm = g_creating.valid() ? joinCreated() : launch(options);
+    if (!vm) return false;
     g_host = vm;
     markMainThread();
     JniHelper::setJavaVM(vm);
@@ -56,6 +91,12 @@ bool JvmHost::create(const JvmOptions& options) {
 bool JvmHost::running() { return g_host != nullptr; }
 
 void JvmHost::destroy() {
+    // A VM begun but never joined (the program ended before its run): waited for, and destroyed all the same.
+    if (!g_host && g_creating.valid()) {
+        if (JavaVM* vm = g_creating.get()) vm->DestroyJavaVM();
+        g_destroyed = true;
+        return;
+    }
     if (!g_host) return;
     JavaVM* vm = g_host;
     JniHelper::reset();
@@ -65,12 +106,27 @@ void JvmHost::destroy() {
 }
 
 void JvmHost::installRunHook() {
-    Application::addRunHook([](const RunOptions& options) {
-        if (options.classPath.empty() || running()) return;
-        std::string writable =
-            options.writablePath.empty() ? FileUtils::getInstance()->getWritablePath() : options.writablePath;
-        if (create({options.classPath, desktopOptions(writable)})) std::atexit(destroy);
+    Application::addRunHook([](const RunOptions& options) { createForRun(options); });
+}
+
+bool JvmHost::createForRun(const RunOptions& options) {
+    if (running()) return true;
+    if (options.classPath.empty() && !g_creating.valid()) return false;
+    if (!create({options.classPath, desktopOptions(writableOf(options))})) return false;
+    destroyAtExit();
+    return true;
+}
+
+void JvmHost::startCreatingForRun(const RunOptions& options) {
+    if (running() || g_destroyed || g_creating.valid() || options.classPath.empty()) return;
+    JvmOptions vmOptions{options.classPath, desktopOptions(writableOf(options))};
+    g_creating = std::async(std::launch::async, [vmOptions] {
+        JavaVM* vm = launch(vmOptions);
+        // The thread ends here; the VM stays for the thread that joins it.
+        if (vm) vm->DetachCurrentThread();
+        return vm;
     });
+    destroyAtExit();
 }
 
 std::vector<std::string> JvmHost::desktopOptions(const std::string& writable) {

@@ -73,6 +73,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Size&
         raw->settleReadersOf(id);
         raw->_waiting.erase(id);  // draws into it: nobody will see them
         raw->_pictures.erase(id);
+        raw->_opaque.erase(id);
         auto it = raw->_textures.find(id);
         if (it == raw->_textures.end()) return;
         SDL_DestroyTexture(it->second);
@@ -297,8 +298,10 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
         // Its pixels exist nowhere else: this copy stays as long as the texture does.
         if (sdl) texture->dropImage();
     } else if (!texture->getPath().empty()) {
-        sdl = decodeFile(texture->getPath());
+        bool opaque = false;
+        sdl = decodeFile(texture->getPath(), opaque);
         if (!sdl) return nullptr;  // logged; drawn as nothing
+        if (opaque) _opaque.insert(texture->getId());
         _pictures[texture->getId()] = _listNumber;
     } else {
         return targetFor(texture);  // a render texture, or pixels never known: starts transparent
@@ -312,11 +315,12 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
     return sdl;
 }
 
-SDL_Texture* SdlRenderer::decodeFile(const std::string& path) {
+SDL_Texture* SdlRenderer::decodeFile(const std::string& path, bool& opaque) {
     std::vector<unsigned char> bytes;
     ImageHeader header;
     if (!FileUtils::getInstance()->readFile(path, bytes)) return nullptr;
-    if (readImageHeader(bytes.data(), bytes.size(), header) && header.format == ImageFormat::PNG) {
+    opaque = readImageHeader(bytes.data(), bytes.size(), header) && header.format == ImageFormat::JPEG;
+    if (header.format == ImageFormat::PNG) {
         // A sheet is decoded straight into the texture's own pixels: it never exists twice.
         SDL_Texture* sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                              header.width, header.height);
@@ -467,23 +471,35 @@ struct RectCopy {
     SDL_Color colour;
 };
 
-bool planRectCopy(SDL_Texture* texture, const SDL_Vertex* v, RectCopy& plan) {
+// Which of the four corners the point is (-1: none).
+int cornerOf(const SDL_FPoint& point, const SDL_FPoint (&corners)[4]) {
+    for (int q = 0; q < 4; ++q)
+        if (samePoint(point, corners[q])) return q;
+    return -1;
+}
+
+// The bounds of a quad's six vertices when they have one colour and span at least a pixel each way.
+bool uniformBounds(const SDL_Vertex* v, float& x0, float& y0, float& x1, float& y1) {
     for (int k = 1; k < 6; ++k)
         if (!sameColour(v[k].color, v[0].color)) return false;
-    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    x0 = x1 = v[0].position.x;
+    y0 = y1 = v[0].position.y;
     for (int k = 1; k < 6; ++k) {
         x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
         y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
     }
-    if (x1 - x0 < 1 || y1 - y0 < 1) return false;
+    return x1 - x0 >= 1 && y1 - y0 >= 1;
+}
+
+bool planRectCopy(SDL_Texture* texture, const SDL_Vertex* v, RectCopy& plan) {
+    float x0, y0, x1, y1;
+    if (!uniformBounds(v, x0, y0, x1, y1)) return false;
     // Corners top-left, top-right, bottom-left, bottom-right (target y runs down); each vertex must be one.
     const SDL_FPoint corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
     SDL_FPoint uv[4];
     int seen[2][4] = {{0}};
     for (int k = 0; k < 6; ++k) {
-        int corner = -1;
-        for (int q = 0; q < 4 && corner < 0; ++q)
-            if (samePoint(v[k].position, corners[q])) corner = q;
+        const int corner = cornerOf(v[k].position, corners);
         if (corner < 0) return false;
         if (seen[0][corner] + seen[1][corner] > 0 &&
             (std::fabs(uv[corner].x - v[k].tex_coord.x) > 1e-5f || std::fabs(uv[corner].y - v[k].tex_coord.y) > 1e-5f))
@@ -540,10 +556,66 @@ bool planRectCopy(SDL_Texture* texture, const SDL_Vertex* v, RectCopy& plan) {
     return false;
 }
 
-void drawRectCopy(SDL_Renderer* renderer, SDL_Texture* texture, const RectCopy& plan) {
+// An untextured quad of one colour that is an axis-aligned rectangle, as colour layers are: filled as a
+// rectangle, which SDL does many times faster than rasterising its two triangles.
+bool planRectFill(const SDL_Vertex* v, SDL_FRect& rect) {
+    float x0, y0, x1, y1;
+    if (!uniformBounds(v, x0, y0, x1, y1)) return false;
+    const SDL_FPoint corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+    int seen[2][4] = {{0}};
+    for (int k = 0; k < 6; ++k) {
+        const int corner = cornerOf(v[k].position, corners);
+        if (corner < 0) return false;
+        ++seen[k / 3][corner];
+    }
+    // Each triangle is three different corners, and the corners they leave out are opposite: together they
+    // cover the rectangle once.
+    int missing[2] = {-1, -1};
+    for (int t = 0; t < 2; ++t)
+        for (int q = 0; q < 4; ++q) {
+            if (seen[t][q] > 1) return false;
+            if (seen[t][q] == 0) {
+                if (missing[t] >= 0) return false;
+                missing[t] = q;
+            }
+        }
+    if (missing[0] < 0 || missing[1] != 3 - missing[0]) return false;
+    rect = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+// Untextured triangles, in order: rectangles of one colour filled as such, the rest rasterised.
+void drawUntextured(SDL_Renderer* renderer, const std::vector<SDL_Vertex>& vertices, SDL_BlendMode blend) {
+    std::size_t from = 0;  // first vertex not yet drawn
+    auto rasterise = [&](std::size_t to) {
+        if (to > from) SDL_RenderGeometry(renderer, nullptr, vertices.data() + from, int(to - from), nullptr, 0);
+        from = to;
+    };
+    for (std::size_t q = 0; q + 6 <= vertices.size(); q += 6) {
+        SDL_FRect rect;
+        if (!planRectFill(&vertices[q], rect)) continue;
+        rasterise(q);
+        const SDL_Color& c = vertices[q].color;
+        // Fully opaque with the normal blend: the same pixels as blending.
+        const bool opaque = c.a == 255 && blend == SDL_BLENDMODE_BLEND;
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(renderer, &rect);
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer, blend);
+        from = q + 6;
+    }
+    rasterise(vertices.size());
+}
+
+// `solid`: the picture has no transparent pixel and is drawn at full opacity with the normal blend, so copying
+// it unblended gives the same pixels, several times faster when scaled (a full-screen background is).
+void drawRectCopy(SDL_Renderer* renderer, SDL_Texture* texture, const RectCopy& plan, bool solid) {
     SDL_SetTextureColorMod(texture, plan.colour.r, plan.colour.g, plan.colour.b);
     SDL_SetTextureAlphaMod(texture, plan.colour.a);
+    const bool unblended = solid && plan.colour.a == 255;
+    if (unblended) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyExF(renderer, texture, &plan.source, &plan.target, plan.angle, nullptr, plan.flip);
+    if (unblended) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
 }
@@ -582,7 +654,7 @@ void SdlRenderer::drawRange(const DrawList& list, std::size_t begin, std::size_t
                                       {v.texCoord.x, v.texCoord.y}});
                 }
                 if (!texture) {
-                    SDL_RenderGeometry(_renderer, nullptr, mapped.data(), int(mapped.size()), nullptr, 0);
+                    drawUntextured(_renderer, mapped, blend);
                     break;
                 }
                 // Axis-aligned quads are copied, the rest goes to the triangle rasteriser, in drawing order.
@@ -593,12 +665,13 @@ void SdlRenderer::drawRange(const DrawList& list, std::size_t begin, std::size_t
                     SDL_RenderGeometry(_renderer, texture, pending.data(), int(pending.size()), nullptr, 0);
                     pending.clear();
                 };
+                const bool solid = blend == SDL_BLENDMODE_BLEND && _opaque.count(c.texture->getId()) > 0;
                 std::size_t q = 0;
                 for (; q + 6 <= mapped.size(); q += 6) {
                     RectCopy plan;
                     if (planRectCopy(texture, &mapped[q], plan)) {
                         flush();
-                        drawRectCopy(_renderer, texture, plan);
+                        drawRectCopy(_renderer, texture, plan, solid);
                     } else {
                         pending.insert(pending.end(), mapped.begin() + q, mapped.begin() + q + 6);
                     }

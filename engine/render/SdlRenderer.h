@@ -11,6 +11,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -111,7 +112,8 @@ private:
     void applyClip();
     SDL_Texture* textureFor(Texture2D* texture);
     // A picture file as a texture of its own (nullptr, logged, when it cannot be read or decoded).
-    SDL_Texture* decodeFile(const std::string& path);
+    // `opaque`: the picture's format has no transparency.
+    SDL_Texture* decodeFile(const std::string& path, bool& opaque);
     SDL_Texture* targetFor(Texture2D* texture);
     TextRaster* rasterFor(const std::string& font, float fontSize, bool bold, int outline, const std::string& text,
                           float scale);
@@ -129,6 +131,7 @@ private:
     std::unordered_map<uint64_t, SDL_Texture*> _textures;  // by Texture2D id
     // Device copies decoded from files (Texture2D id -> the last frame list that drew it).
     std::unordered_map<uint64_t, uint64_t> _pictures;
+    std::unordered_set<uint64_t> _opaque;  // pictures decoded from a format without transparency (Texture2D ids)
     uint64_t _listNumber = 0;  // frame lists handed over so far (drawn or kept)
     std::map<TextKey, TextRaster> _texts;
     std::vector<Target> _scratch;  // stencil mask and content passes, by nesting depth

@@ -230,11 +230,9 @@ SdlBackend& install() {
     return *backend;
 }
 
-int SdlBackend::run(Application& app, const RunOptions& options) {
-    auto* files = FileUtils::getInstance();
-    if (!options.resourceRoot.empty()) files->setDefaultResourceRootPath(options.resourceRoot);
-    if (!options.writablePath.empty()) files->setWritablePath(options.writablePath);
-
+bool SdlBackend::prepare(const RunOptions& options) {
+    if (_prepared.done) return _prepared.started;
+    _prepared.done = true;
     bool offscreen = options.offscreen;
     if (!offscreen && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logWithTag(LogLevel::Warn, kTag, "no display (%s): running offscreen", SDL_GetError());
@@ -242,13 +240,27 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
     }
     if (offscreen && SDL_Init(SDL_INIT_EVENTS) != 0) {
         logWithTag(LogLevel::Error, kTag, "cannot start SDL: %s", SDL_GetError());
-        return 1;
+        return false;
     }
+    _prepared.offscreen = offscreen;
     // A window plays sound through SDL_mixer when an audio device opens. Offscreen runs (captures, automation,
     // machines without a display) record sound instead of playing it.
-    std::shared_ptr<AudioBackend> player;
-    if (!offscreen) player = SdlMixerAudio::open();
-    AudioEngine::setBackend(player ? player : std::make_shared<RecordingAudio>());
+    if (!offscreen) _prepared.player = SdlMixerAudio::open();
+    _prepared.started = true;
+    return true;
+}
+
+int SdlBackend::run(Application& app, const RunOptions& options) {
+    auto* files = FileUtils::getInstance();
+    if (!options.resourceRoot.empty()) files->setDefaultResourceRootPath(options.resourceRoot);
+    if (!options.writablePath.empty()) files->setWritablePath(options.writablePath);
+
+    prepare(options);
+    const Prepared prepared = std::move(_prepared);
+    _prepared = Prepared{};  // the next run starts SDL again
+    if (!prepared.started) return 1;
+    const bool offscreen = prepared.offscreen;
+    AudioEngine::setBackend(prepared.player ? prepared.player : std::make_shared<RecordingAudio>());
     GLView::setDefaultFrameSize(options.frameSize);
     const float windowScale = options.windowScale;
     const bool keepLastFrame = !options.capturePath.empty();

@@ -4,11 +4,14 @@
 // minimise / restore = background / foreground; closing the window ends the director.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/base/Application.h"
 
 namespace engine {
+class AudioBackend;
+
 namespace sdl {
 
 class SdlBackend : public Backend {
@@ -16,6 +19,10 @@ public:
     // Runs before every frame step with the step's dt (automation such as the input script).
     void setBetweenFrames(std::function<void(double dt)> callback) { _betweenFrames = std::move(callback); }
     int run(Application& app, const RunOptions& options) override;
+    // Starts SDL for a run of these options ahead of run(), which otherwise does it first: the display (offscreen
+    // when none opens) and the sound device. No window opens and nothing is drawn yet, so other start-up work
+    // may still end the program. False when SDL cannot start (run() then fails too).
+    bool prepare(const RunOptions& options);
 
     // Offscreen a frame is drawn only when its pixels are asked for (a capture); every frame is still stepped
     // and visited. This draws every offscreen frame, as a window does (to measure what drawing costs); it may
@@ -25,6 +32,11 @@ public:
     uint64_t framesDrawn() const { return _framesDrawn; }
 
 private:
+    struct Prepared {
+        bool done = false, started = false, offscreen = false;
+        std::shared_ptr<AudioBackend> player;  // null: no device (sound is recorded)
+    };
+    Prepared _prepared;
     std::function<void(double)> _betweenFrames;
     bool _drawEveryFrame = false;
     uint64_t _framesDrawn = 0;

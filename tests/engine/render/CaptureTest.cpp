@@ -187,6 +187,41 @@ TEST(Offscreen, KnownSceneHasTheExpectedPixels) {
     EXPECT_EQ(dim.r, 0);
 }
 
+// A picture without transparency is copied without blending when that gives the same pixels (full opacity):
+// scaled over another colour it covers it, and seen through or tinted it still mixes and tints. Colour layers
+// are filled as rectangles: a see-through one still mixes.
+TEST(Offscreen, APictureWithoutTransparencyCoversAndStillBlendsWhenSeeThrough) {
+    ScratchDir pictures;
+    ASSERT_TRUE(rendertest::writeSolidJpeg(pictures / "green.jpg", 40, 20, Color4B(0, 255, 0, 255)));
+    Image frame;
+    runOffscreen(frame, [&](Scene* scene) {
+        scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 200, 200));
+        auto add = [&](float y, uint8_t opacity, Color3B tint) {
+            Sprite* sprite = Sprite::create(pictures / "green.jpg");
+            sprite->setPosition(100, y);
+            sprite->setScale(2.5f);  // 100 x 50
+            sprite->setOpacity(opacity);
+            sprite->setColor(tint);
+            scene->addChild(sprite);
+        };
+        add(160, 255, Color3B(255, 255, 255));
+        add(100, 128, Color3B(255, 255, 255));
+        add(40, 255, Color3B(0, 128, 0));
+        scene->addChild(LayerColor::create(Color4B(0, 0, 255, 128), 20, 20));
+    });
+    const Color4B covered = at(frame, 100, 160), seeThrough = at(frame, 100, 100), tinted = at(frame, 100, 40);
+    EXPECT_LE(covered.r, 3);
+    EXPECT_GE(covered.g, 252);
+    EXPECT_NEAR(seeThrough.r, 127, 3);
+    EXPECT_NEAR(seeThrough.g, 128, 3);
+    EXPECT_LE(tinted.r, 3);
+    EXPECT_NEAR(tinted.g, 128, 3);
+    expectPixels(frame, {{30, 10, kRed}, {10, 190, kRed}});
+    const Color4B mixed = at(frame, 10, 10);
+    EXPECT_NEAR(mixed.r, 127, 3);
+    EXPECT_NEAR(mixed.b, 128, 3);
+}
+
 TEST(Offscreen, BoldAndOutlinedTextFillsItsBoxAndStaysCentred) {
     for (bool bold : {false, true}) {
         SCOPED_TRACE(bold ? "bold" : "plain");

@@ -1,5 +1,7 @@
 #pragma once
 // Shared helpers of the render tests: a scratch directory, pictures made at test time, the test font.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -46,6 +48,16 @@ inline bool writePng(const std::string& path, int w, int h, const std::function<
 
 inline bool writeSolidPng(const std::string& path, int w, int h, engine::Color4B c) {
     return writePng(path, w, h, [c](int, int) { return c; });
+}
+
+// A picture without transparency, as our backgrounds are: a JPEG of one colour (within a step or two of it).
+inline bool writeSolidJpeg(const std::string& path, int w, int h, engine::Color4B c) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (!surface) return false;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, c.r, c.g, c.b));
+    const bool saved = IMG_SaveJPG(surface, path.c_str(), 100) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
 }
 
 // An application whose launch runs `body` after making the view and running an empty scene.
