@@ -177,13 +177,20 @@ bool GameView::init() {
         addChild(titleLabel, 2, kTagTitle);
     }
 
-    // 3. Board, then the circle.
+    // The strip's centre. Only the tallest class keeps it low: everywhere else it rises into the board's empty
+    // lower margin, which leaves the circle the room beneath it.
+    const float stripY = b + g + 1.4f * e - 0.6f * T + (ssd ? 0 : 0.8f * e);
+
+    // 3. Board, then the circle. A 4:3 window is short for its width: an area g high would keep the disc to a
+    // third of the width, with the button columns far from it. There the circle's area is the whole room from the
+    // bottom band up to the strip's lower edge, and the class's disc picture is sized to fill it.
     tileRack = TileRack::create();
     gameGrid = GameGrid::create();
     if (gameGrid) {
-        gameGrid->InitializeGameGrid(0.8f * W, g, tileRack);
+        const float height = hd ? stripY - 0.75f * e - b : g;
+        gameGrid->InitializeGameGrid(0.8f * W, height, tileRack);
         addChild(gameGrid, 2, kTagCircle);
-        gameGrid->setPosition(engine::Vec2(0.1f * W, b + g / 20 + 0.2f * T + (mid ? 0.1f * g : 0)));
+        gameGrid->setPosition(engine::Vec2(0.1f * W, hd ? b : b + g / 20 + 0.2f * T + (mid ? 0.1f * g : 0)));
     }
 
     // 4. Strip.
@@ -191,7 +198,7 @@ bool GameView::init() {
     if (letterRack) {
         letterRack->InitializeLetterRack(0.8f * W, 1.6f * e);
         addChild(letterRack, 12, kTagStrip);
-        letterRack->setPosition(engine::Vec2(0.5f * W, b + g + 1.4f * e - 0.6f * T + ((mid || sd) ? 0.8f * e : 0)));
+        letterRack->setPosition(engine::Vec2(0.5f * W, stripY));
     }
 
     // 5. Board placed.

@@ -38,7 +38,9 @@ for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 for size in "${classes[@]}"; do
   labelled=()
   while IFS= read -r picture; do
-    labelled+=(-label "$(basename "$(dirname "$picture")" _capture)/$(basename "$picture" .png)" "$picture")
+    # Each picture is read at its tile's size: read whole, the pictures of the larger classes overrun
+    # ImageMagick's memory limits.
+    labelled+=(-label "$(basename "$(dirname "$picture")" _capture)/$(basename "$picture" .png)" "$picture[216x384]")
   done < <(find "$out/$size" -mindepth 2 -maxdepth 2 -name '*.png' | sort)
   [ "${#labelled[@]}" -gt 0 ] || continue
   montage "${labelled[@]}" -tile 10x -geometry 216x384+6+6 -pointsize 14 -background '#202020' -fill white \

@@ -20,7 +20,7 @@ struct ClassSizes {
 
 // The picture sizes of the asset manifest, per layout class.
 const ClassSizes kSizes[] = {
-    {"HD", 552, {166, 155, 144, 138, 127, 116}},
+    {"HD", 700, {210, 196, 182, 175, 161, 147}},
     {"SD", 584, {175, 164, 152, 146, 134, 123}},
     {"mid", 364, {109, 102, 95, 91, 84, 76}},
     {"SSD", 680, {204, 190, 177, 170, 156, 143}},

@@ -1,8 +1,11 @@
 // The game screen in every layout class: each text and button inside the visible window, none covering another
 // nor the board or the circle's disc; the badges, the coin balance, the blocker's text and the banner's text on
-// their pictures; the banner's pop-up by class.
+// their pictures; the banner's pop-up by class; the circle's share of the width with the button columns beside
+// it, and a swipe over its letters where they are drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -10,7 +13,9 @@
 
 #include "engine/scene/Label.h"
 #include "play/LetterRack.h"
+#include "play/LineContainer.h"
 #include "tests/core/LayoutCheck.h"
+#include "tests/play/BoardTestSupport.h"
 #include "tests/play/GameScreenSupport.h"
 
 namespace {
@@ -36,6 +41,25 @@ protected:
         EventManager::FireEvent(bonus);
         game()->UpdateDataInUI();
         driver().step();
+    }
+    // The circle's tiles spelling the word, each tile once.
+    std::vector<engine::Sprite*> tilesSpelling(const std::string& word) const {
+        const std::string& letters = circle()->getPuzzle().word;
+        std::vector<bool> used(letters.size(), false);
+        std::vector<engine::Sprite*> tiles;
+        for (char letter : word)
+            for (std::size_t i = 0; i < letters.size(); ++i) {
+                if (used[i] || letters[i] != letter) continue;
+                used[i] = true;
+                tiles.push_back(circle()->getTileForLetterIndex(static_cast<int32_t>(i)));
+                break;
+            }
+        return tiles;
+    }
+    // Where the tile is drawn: the middle of its box on the window.
+    static engine::Vec2 drawnCentre(engine::Node* tile) {
+        const engine::Rect drawn = worldBox(tile);
+        return engine::Vec2(drawn.getMidX(), drawn.getMidY());
     }
     engine::Node* badgeOf(int buttonTag) {
         engine::Node* item = button(buttonTag);
@@ -125,6 +149,7 @@ TEST_P(GameScreenLayout, AFoundWordsTilesFlyToTheBoardWithoutCoveringOneAnother)
 }
 
 TEST_P(GameScreenLayout, TheBlockerTextAndTheBannerTextStayOnTheirPicturesAndInTheWindow) {
+    driver().advance(1.0);  // the circle's pop-in, which grows the disc past its size for a moment, is over
     setBalances(0, 0, 1, 0, 0);
     ASSERT_TRUE(tapButton(GameView::kTagArrow));
     engine::Sprite* blocker = game()->getArrowBlocker();
@@ -159,6 +184,158 @@ TEST_P(GameScreenLayout, TheBannerPopsUpExceptOnTheTallestClass) {
     EXPECT_NEAR(banner->getScale(), ssd ? 1.0f : 0.75f, 0.03f);
     driver().advance(0.2);
     EXPECT_NEAR(banner->getScale(), 1.0f, 0.001f);
+}
+
+// The letter circle takes about the share of the width it takes on a phone (57 %), the button columns stand
+// beside it, close to its rim, and neither they, the strip nor the coin balance cover it.
+TEST_P(GameScreenLayout, TheCircleTakesItsShareOfTheWidthWithTheButtonsBesideIt) {
+    driver().advance(1.0);  // the pop-in is over: everything is drawn at its size
+    const float W = engine::Director::getInstance()->getWinSize().width;
+    engine::Node* disc = circle()->getChildByTag(GameGrid::kTagBackground);
+    ASSERT_NE(disc, nullptr);
+    const engine::Rect box = worldBox(disc);
+    EXPECT_GE(box.size.width / W, 0.45f) << describe(box);
+    EXPECT_LE(box.size.width / W, 0.62f) << describe(box);
+    EXPECT_NEAR(box.getMidX(), 0.5f * W, 0.5f);
+
+    // The strip shows a word while the finger is down.
+    const std::string word = words().front();
+    std::vector<engine::Vec2> points;
+    for (engine::Sprite* tile : tilesSpelling(word)) points.push_back(drawnCentre(tile));
+    ASSERT_EQ(points.size(), word.size());
+    driver().touchBegin(0, points.front());
+    for (const engine::Vec2& point : points) driver().touchMove(0, point);
+    driver().step();
+    engine::Node* holder = game()->getLetterRack()->getHolder();
+    ASSERT_TRUE(layoutcheck::shown(holder));
+
+    const std::vector<std::pair<const char*, int>> left = {{"shuffle", GameView::kTagShuffle},
+                                                           {"bomb", GameView::kTagBomb},
+                                                           {"rocket", GameView::kTagRocketButton}};
+    const std::vector<std::pair<const char*, int>> right = {{"hint", GameView::kTagHint},
+                                                            {"arrow", GameView::kTagArrow},
+                                                            {"free coins", GameView::kTagEarnCoins}};
+    layoutcheck::Parts parts = {{"strip", holder}, {"coin balance", game()->getChildByTag(GameView::kTagCoins)}};
+    for (const auto* column : {&left, &right}) {
+        for (const auto& [name, tag] : *column) {
+            engine::Node* item = button(tag);
+            ASSERT_NE(item, nullptr) << name;
+            parts.emplace_back(name, item);
+            const engine::Rect at = worldBox(item);
+            // Beside the rim: level with the disc, on its own side, with less than a sixth of the width between.
+            EXPECT_GE(at.getMidY(), box.getMinY()) << name << " " << describe(at) << " circle " << describe(box);
+            EXPECT_LE(at.getMidY(), box.getMaxY()) << name << " " << describe(at) << " circle " << describe(box);
+            const float gap = column == &left ? box.getMinX() - at.getMaxX() : at.getMinX() - box.getMaxX();
+            EXPECT_GT(gap, 0) << name << " " << describe(at) << " circle " << describe(box);
+            EXPECT_LT(gap, W / 6) << name << " " << describe(at) << " circle " << describe(box);
+        }
+    }
+    layoutcheck::expectLaidOut(parts);
+    // The disc is round: a part beside its box's corner covers none of it.
+    for (const auto& [name, node] : parts) {
+        const engine::Rect at = worldBox(node);
+        const float dx = std::max({at.getMinX() - box.getMidX(), 0.0f, box.getMidX() - at.getMaxX()});
+        const float dy = std::max({at.getMinY() - box.getMidY(), 0.0f, box.getMidY() - at.getMaxY()});
+        EXPECT_GT(std::hypot(dx, dy), box.size.width / 2) << name << " " << describe(at) << " circle " << describe(box);
+    }
+    // The arrow's blocker darkens the whole disc.
+    EXPECT_TRUE(inside(box, worldBox(game()->getArrowBlocker()))) << describe(box);
+    driver().touchEnd(0, points.back());
+    driver().step();
+}
+
+// A finger that crosses the letters where they are drawn, off their centres, picks them in order: the strip shows
+// them, the line joins them, and lifting the finger finds the word and flies its tiles up to the board.
+TEST_P(GameScreenLayout, ASwipeOverTheDrawnLettersPicksThemInOrder) {
+    driver().advance(1.0);
+    for (std::size_t index = 0; index < words().size(); ++index) {
+        const std::string word = words()[index];
+        SCOPED_TRACE(word);
+        const std::vector<engine::Sprite*> tiles = tilesSpelling(word);
+        ASSERT_EQ(tiles.size(), word.size());
+        const engine::Vec2 middle = drawnCentre(circle()->getChildByTag(GameGrid::kTagBackground));
+        std::vector<engine::Vec2> points;
+        for (engine::Sprite* tile : tiles) {
+            // A third of the drawn tile out from its centre, away from the circle's middle: still on the letter.
+            const engine::Rect drawn = worldBox(tile);
+            const engine::Vec2 centre = drawnCentre(tile);
+            const engine::Vec2 out = centre - middle;
+            points.push_back(centre + out * (drawn.size.width / 3 / out.length()));
+        }
+        driver().touchBegin(0, points.front());
+        for (std::size_t k = 1; k < points.size(); ++k) {
+            driver().touchMove(0, (points[k - 1] + points[k]) / 2);  // over the circle's face between letters
+            driver().touchMove(0, points[k]);
+        }
+        driver().step();
+        const auto& picked = circle()->getPickedTiles();
+        ASSERT_EQ(picked.size(), tiles.size());
+        for (std::size_t k = 0; k < tiles.size(); ++k) EXPECT_EQ(picked.at(k), tiles[k]) << "letter " << k;
+        EXPECT_EQ(driver().textOf(game()->getLetterRack()->getLabel()), word);
+        EXPECT_EQ(circle()->getLine()->getTip(), tiles.back()->getPosition());
+
+        std::set<engine::Node*> before;
+        for (engine::Node* child : board()->getChildren()) before.insert(child);
+        driver().touchEnd(0, points.back());
+        driver().step();
+        EXPECT_TRUE(circle()->getFoundWords().count(word));
+        EXPECT_EQ(driver().textOf(game()->getLetterRack()->getLabel()), "");
+        std::vector<engine::Node*> flying;
+        for (engine::Node* child : board()->getChildren())
+            if (!before.count(child) && child->getTag() == TileRack::kTagRevealedTile) flying.push_back(child);
+        ASSERT_EQ(flying.size(), word.size());
+        // The flight starts below the board and lands on the word's cells.
+        std::vector<engine::Vec2> cells;
+        ASSERT_TRUE(board()->GetWordTilesPositions(static_cast<int>(index), cells));
+        ASSERT_EQ(cells.size(), flying.size());
+        for (std::size_t k = 0; k < flying.size(); ++k) {
+            EXPECT_LT(flying[k]->getPositionY(), cells[k].y) << "letter " << k;
+            flying[k]->retain();
+        }
+        driver().advance(1.0);
+        for (std::size_t k = 0; k < flying.size(); ++k) {
+            EXPECT_EQ(flying[k]->getPosition(), cells[k]) << "letter " << k;
+            flying[k]->release();
+        }
+    }
+}
+
+// The strip sits in the board's lower margin: at its widest it covers no letter cell of a board of any side with
+// every row in use.
+TEST_P(GameScreenLayout, TheStripCoversNoLetterCellOfTheFullestBoards) {
+    for (int side : {3, 5, 7, 8, 10, 12}) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        // A word across the top row and one down the first column, through every row.
+        std::string across, down, cells;
+        for (int k = 0; k < side; ++k) {
+            across += static_cast<char>('A' + k);
+            cells += "(0," + std::to_string(k) + "," + across.back() + ")";
+        }
+        cells += "|";
+        for (int k = 0; k < side; ++k) {
+            down += k == 0 ? 'A' : static_cast<char>('Z' - k);
+            cells += "(" + std::to_string(k) + ",0," + down.back() + ")";
+        }
+        _GameData puzzle = boardtest::makePuzzle(9002, side, side, across + "," + down, cells + "|");
+        board()->CleanTileRack();
+        ASSERT_TRUE(board()->LoadTileRack(puzzle, false));
+        for (int k = 0; k < 8; ++k) {
+            EventSelectedLetter letter("W");
+            EventManager::FireEvent(letter);
+        }
+        driver().step();
+        const engine::Rect strip = worldBox(game()->getLetterRack()->getHolder());
+        for (int r = 0; r < side; ++r) {
+            for (int c = 0; c < side; ++c) {
+                if (board()->getCellState(r, c) != TileRack::kCellHidden) continue;
+                const engine::Rect cell = worldBox(board()->getTile(r, c));
+                EXPECT_FALSE(overlap(strip, cell))
+                    << "cell " << r << "," << c << " " << describe(cell) << " strip " << describe(strip);
+            }
+        }
+        EventEmptyLetterRack clear(false);
+        EventManager::FireEvent(clear);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutClasses, GameScreenLayout, ::testing::ValuesIn(uikittest::kLayoutClasses),

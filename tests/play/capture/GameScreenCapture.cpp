@@ -1,8 +1,9 @@
 // Renders the game screen with the software renderer mid-puzzle and writes pictures of it, for looking at its
-// layout in a frame size: two words swiped on the sixtieth puzzle (the first caught in its flight to the board),
-// then a rocket in flight, then the arrow waiting for a tile, then a praise banner:
+// layout in a frame size: two words swiped on the sixtieth puzzle (the first caught while the finger still holds
+// it, then in its flight to the board), then a rocket in flight, then the arrow waiting for a tile, then a praise
+// banner:
 //   play_game_capture --offscreen --size 1536x2048 --writable DIR/
-//     ->  DIR/game-flight.png, game-rocket.png, game-arrow.png, game-banner.png
+//     ->  DIR/game-swipe.png, game-flight.png, game-rocket.png, game-arrow.png, game-banner.png
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,15 +28,18 @@ namespace {
 
 using capturetool::capture;
 
+engine::Vec2 held;  // where a held finger rests
+
 GameView* game() { return static_cast<GameView*>(ViewManager::GetInstance()->GetView(VIEW_GAME)); }
 
-void swipe(const std::string& word) { capturetool::swipeAcross(game() ? game()->getGameGrid() : nullptr, word); }
-
-void swipeWord(std::size_t index) {
+// Swipes the word of that index; with `letGo` false the finger stays on its last letter (let go by `lift`).
+void swipeWord(std::size_t index, bool letGo = true) {
     if (!game()) return;
     const std::vector<std::string>& words = game()->getModel()->getGameData().words;
-    if (index < words.size()) swipe(words[index]);
+    if (index < words.size()) held = capturetool::swipeAcross(game()->getGameGrid(), words[index], letGo);
 }
+
+void lift() { engine::Director::getInstance()->getEventDispatcher()->touchEnded(0, held); }
 
 class CaptureApplication : public GameApplication {
 public:
@@ -45,8 +49,11 @@ public:
         engine::Director::getInstance()->getRunningScene()->addChild(steps);
         // Loading and the guest login take well under two seconds.
         steps->scheduleOnce([](float) { enter(60); }, 2.0f, "enter");
-        steps->scheduleOnce([](float) { swipeWord(0); }, 2.5f, "first word");
-        steps->scheduleOnce([](float) { capture("game-flight.png"); }, 2.75f, "flight capture");
+        // The circle's pop-in (0.6 s) is over before the finger comes down.
+        steps->scheduleOnce([](float) { swipeWord(0, false); }, 2.65f, "first word held");
+        steps->scheduleOnce([](float) { capture("game-swipe.png"); }, 2.7f, "swipe capture");
+        steps->scheduleOnce([](float) { lift(); }, 2.75f, "first word");
+        steps->scheduleOnce([](float) { capture("game-flight.png"); }, 3.0f, "flight capture");
         steps->scheduleOnce([](float) { swipeWord(1); }, 3.5f, "second word");
         steps->scheduleOnce([](float) { game()->menuCallbackUseRocket(nullptr); }, 6.5f, "rocket");
         steps->scheduleOnce([](float) { capture("game-rocket.png"); }, 7.1f, "rocket capture");
