@@ -408,16 +408,26 @@ bool TileRack::GetWordMoveTiles(int wordIndex, engine::Vector<engine::Sprite*>& 
         const engine::Vec2 centre((shape.front().x + shape.back().x) / 2, top);
         for (engine::Vec2& at : shape) at = at - centre;
     }
+    std::vector<std::pair<engine::Sprite*, engine::Vec2>> made;  // each tile and its place in the shape
     for (std::size_t k = 0; k < word.size(); ++k) {
         engine::Sprite* tile = MakeRevealedTile(std::string(1, word[k]));
         if (!tile) continue;
         addChild(tile, kZRevealedTile, kTagRevealedTile);
         if (cells && k < cells->size())
             revealedTiles[static_cast<int>((*cells)[k].x)][static_cast<int>((*cells)[k].y)] = tile;
-        const engine::Vec2 offset = k < shape.size() ? shape[k] : engine::Vec2(0, 0);
-        tile->setPosition(engine::Vec2(halfW, -2 * tile->getContentSize().height) + offset);
+        made.emplace_back(tile, k < shape.size() ? shape[k] : engine::Vec2(0, 0));
         out.pushBack(tile);
     }
+    if (made.empty()) return true;
+    const float tileHeight = made.front().first->getContentSize().height;
+    engine::Vec2 start(halfW, -2 * tileHeight);
+    // A long downward word would hang out of the window's bottom: it starts raised just enough to show whole.
+    float lowest = 0;
+    for (const auto& entry : made) lowest = std::min(lowest, entry.second.y);
+    const float bottom = convertToNodeSpace(engine::Director::getInstance()->getVisibleOrigin()).y;
+    const float hangs = bottom - (start.y + lowest - tileHeight / 2);
+    if (hangs > 0) start.y += hangs;
+    for (const auto& entry : made) entry.first->setPosition(start + entry.second);
     return true;
 }
 

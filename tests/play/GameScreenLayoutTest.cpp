@@ -284,12 +284,14 @@ TEST_P(GameScreenLayout, ASwipeOverTheDrawnLettersPicksThemInOrder) {
         for (engine::Node* child : board()->getChildren())
             if (!before.count(child) && child->getTag() == TileRack::kTagRevealedTile) flying.push_back(child);
         ASSERT_EQ(flying.size(), word.size());
-        // The flight starts below the board and lands on the word's cells.
+        // The flight starts below the board, inside the window, and lands on the word's cells.
         std::vector<engine::Vec2> cells;
         ASSERT_TRUE(board()->GetWordTilesPositions(static_cast<int>(index), cells));
         ASSERT_EQ(cells.size(), flying.size());
         for (std::size_t k = 0; k < flying.size(); ++k) {
             EXPECT_LT(flying[k]->getPositionY(), cells[k].y) << "letter " << k;
+            const engine::Vec2 low = flying[k]->convertToWorldSpace(engine::Vec2(0, 0));
+            EXPECT_GE(low.y, engine::Director::getInstance()->getVisibleOrigin().y - 0.5f) << "letter " << k;
             flying[k]->retain();
         }
         driver().advance(1.0);
