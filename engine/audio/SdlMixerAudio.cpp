@@ -16,6 +16,62 @@ namespace engine {
 namespace {
 const char* const kTag = "audio";
 
+// SDL_mixer and the codecs it brings (some thirty libraries) are loaded when a window first opens sound, not
+// by every start of the program: offscreen runs and tests never play sound, and resolving those libraries
+// costs a start several milliseconds.
+#define LEXAVINE_MIXER_FUNCTIONS(X)                                                                            \
+    X(Mix_Init) \
+    X(Mix_Quit) \
+    X(Mix_OpenAudio) \
+    X(Mix_CloseAudio) \
+    X(Mix_AllocateChannels) \
+    X(Mix_ChannelFinished) \
+    X(Mix_HookMusicFinished) \
+    X(Mix_LoadMUS) \
+    X(Mix_LoadWAV) \
+    X(Mix_FreeMusic) \
+    X(Mix_FreeChunk) \
+    X(Mix_PlayMusic) \
+    X(Mix_HaltMusic) \
+    X(Mix_PauseMusic) \
+    X(Mix_ResumeMusic) \
+    X(Mix_VolumeMusic) \
+    X(Mix_SetPanning) \
+    X(Mix_PlayChannel) \
+    X(Mix_Volume) \
+    X(Mix_HaltChannel) \
+    X(Mix_Pause) \
+    X(Mix_Resume)
+
+struct MixerApi {
+#define LEXAVINE_MIXER_POINTER(name) decltype(&::name) name = nullptr;
+    LEXAVINE_MIXER_FUNCTIONS(LEXAVINE_MIXER_POINTER)
+#undef LEXAVINE_MIXER_POINTER
+    bool loaded = false;
+};
+
+// The library's functions, loaded on the first call (`loaded` false when it or one of them is missing, logged).
+const MixerApi& mixer() {
+    static const MixerApi api = [] {
+        MixerApi loading;
+        void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            logWithTag(LogLevel::Warn, kTag, "SDL_mixer cannot be loaded (%s); sound is recorded, not played", dlerror());
+            return loading;
+        }
+        bool all = true;
+#define LEXAVINE_MIXER_LOAD(name)                                                 \
+    loading.name = reinterpret_cast<decltype(loading.name)>(dlsym(library, #name)); \
+    all = all && loading.name;
+        LEXAVINE_MIXER_FUNCTIONS(LEXAVINE_MIXER_LOAD)
+#undef LEXAVINE_MIXER_LOAD
+        if (!all) logWithTag(LogLevel::Warn, kTag, "this SDL_mixer lacks functions the game uses; sound is recorded, not played");
+        loading.loaded = all;
+        return loading;  // the library stays loaded for the process
+    }();
+    return api;
+}
+
 // The open instance (main thread only) and the serial of its opening, which notices from the audio thread carry so
 // that a notice of an earlier device is dropped.
 SdlMixerAudio* active = nullptr;
@@ -47,6 +103,7 @@ void silenceAlsa() {
 
 std::shared_ptr<SdlMixerAudio> SdlMixerAudio::open() {
     if (active) return nullptr;
+    if (!mixer().loaded) return nullptr;  // logged; sound is recorded
     silenceAlsa();
     // Up without a device after an open that found none (see below): not counted up again.
     static bool upWithoutDevice = false;
@@ -54,33 +111,33 @@ std::shared_ptr<SdlMixerAudio> SdlMixerAudio::open() {
         logWithTag(LogLevel::Warn, kTag, "no audio device (%s); sound is recorded, not played", SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        logWithTag(LogLevel::Warn, kTag, "no audio device (%s); sound is recorded, not played", Mix_GetError());
-        Mix_Quit();
+    mixer().Mix_Init(MIX_INIT_MP3);
+    if (mixer().Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        logWithTag(LogLevel::Warn, kTag, "no audio device (%s); sound is recorded, not played", SDL_GetError());
+        mixer().Mix_Quit();
         // The subsystem stays up, to end with SDL_Quit: quitting it now joins SDL's device watcher, which sleeps a
         // tenth of a second at a time, and every start of a machine without sound would wait for it.
         upWithoutDevice = true;
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
+    mixer().Mix_AllocateChannels(kChannels);
     upWithoutDevice = false;
     std::shared_ptr<SdlMixerAudio> audio(new SdlMixerAudio());
     active = audio.get();
     ++activeSerial;
-    Mix_ChannelFinished(&SdlMixerAudio::onChannelFinished);
-    Mix_HookMusicFinished(&SdlMixerAudio::onMusicFinished);
+    mixer().Mix_ChannelFinished(&SdlMixerAudio::onChannelFinished);
+    mixer().Mix_HookMusicFinished(&SdlMixerAudio::onMusicFinished);
     return audio;
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
     end();
-    Mix_ChannelFinished(nullptr);
-    Mix_HookMusicFinished(nullptr);
+    mixer().Mix_ChannelFinished(nullptr);
+    mixer().Mix_HookMusicFinished(nullptr);
     active = nullptr;
     ++activeSerial;
-    Mix_CloseAudio();
-    Mix_Quit();
+    mixer().Mix_CloseAudio();
+    mixer().Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -118,28 +175,28 @@ Sound* loadOnce(std::map<std::string, Sound*>& cache, const std::string& path, L
     if (it != cache.end()) return it->second;
     Sound* sound = load(path.c_str());
     if (!sound) {
-        logWithTag(LogLevel::Error, kTag, "cannot decode sound \"%s\": %s", path.c_str(), Mix_GetError());
+        logWithTag(LogLevel::Error, kTag, "cannot decode sound \"%s\": %s", path.c_str(), SDL_GetError());
         return nullptr;
     }
     return cache[path] = sound;
 }
 }  // namespace
 
-Mix_Music* SdlMixerAudio::music(const std::string& path) { return loadOnce(_music, path, &Mix_LoadMUS); }
+Mix_Music* SdlMixerAudio::music(const std::string& path) { return loadOnce(_music, path, mixer().Mix_LoadMUS); }
 
 Mix_Chunk* SdlMixerAudio::chunk(const std::string& path) {
-    return loadOnce(_chunks, path, [](const char* file) { return Mix_LoadWAV(file); });
+    return loadOnce(_chunks, path, [](const char* file) { return mixer().Mix_LoadWAV(file); });
 }
 
 bool SdlMixerAudio::preloadMusic(const std::string& path) { return music(path) != nullptr; }
 
 bool SdlMixerAudio::playMusic(const std::string& path, bool loop) {
-    Mix_HaltMusic();
+    mixer().Mix_HaltMusic();
     ++musicPlay;
     Mix_Music* track = music(path);
     if (!track) return false;
-    if (Mix_PlayMusic(track, loop ? -1 : 0) != 0) {
-        logWithTag(LogLevel::Error, kTag, "cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
+    if (mixer().Mix_PlayMusic(track, loop ? -1 : 0) != 0) {
+        logWithTag(LogLevel::Error, kTag, "cannot play music \"%s\": %s", path.c_str(), SDL_GetError());
         return false;
     }
     _currentPath = path;
@@ -147,19 +204,19 @@ bool SdlMixerAudio::playMusic(const std::string& path, bool loop) {
 }
 
 void SdlMixerAudio::stopMusic(bool release) {
-    Mix_HaltMusic();
+    mixer().Mix_HaltMusic();
     if (!release) return;
     auto it = _music.find(_currentPath);
     if (it != _music.end()) {
-        Mix_FreeMusic(it->second);
+        mixer().Mix_FreeMusic(it->second);
         _music.erase(it);
     }
     _currentPath.clear();
 }
 
-void SdlMixerAudio::pauseMusic() { Mix_PauseMusic(); }
-void SdlMixerAudio::resumeMusic() { Mix_ResumeMusic(); }
-void SdlMixerAudio::setMusicVolume(float volume) { Mix_VolumeMusic(mixVolume(volume)); }
+void SdlMixerAudio::pauseMusic() { mixer().Mix_PauseMusic(); }
+void SdlMixerAudio::resumeMusic() { mixer().Mix_ResumeMusic(); }
+void SdlMixerAudio::setMusicVolume(float volume) { mixer().Mix_VolumeMusic(mixVolume(volume)); }
 
 bool SdlMixerAudio::preloadEffect(const std::string& path) { return chunk(path) != nullptr; }
 
@@ -177,12 +234,12 @@ bool SdlMixerAudio::playEffect(unsigned id, const std::string& path, bool loop, 
         return false;
     }
     auto side = [](float v) { return static_cast<Uint8>(std::lround(255 * std::min(1.0f, v))); };
-    Mix_SetPanning(channel, side(1 - pan), side(1 + pan));
+    mixer().Mix_SetPanning(channel, side(1 - pan), side(1 + pan));
     _channels[channel] = Channel{id, true, gain};
     applyVolume(channel);
     ++channelPlay[channel];
-    if (Mix_PlayChannel(channel, sound, loop ? -1 : 0) < 0) {
-        logWithTag(LogLevel::Error, kTag, "cannot play effect \"%s\": %s", path.c_str(), Mix_GetError());
+    if (mixer().Mix_PlayChannel(channel, sound, loop ? -1 : 0) < 0) {
+        logWithTag(LogLevel::Error, kTag, "cannot play effect \"%s\": %s", path.c_str(), SDL_GetError());
         _channels[channel] = Channel{};
         return false;
     }
@@ -196,22 +253,22 @@ int SdlMixerAudio::channelOf(unsigned id) const {
 }
 
 void SdlMixerAudio::applyVolume(int channel) {
-    Mix_Volume(channel, mixVolume(_effectsVolume * _channels[channel].gain));
+    mixer().Mix_Volume(channel, mixVolume(_effectsVolume * _channels[channel].gain));
 }
 
 void SdlMixerAudio::stopEffect(unsigned id) {
     int channel = channelOf(id);
     if (channel < 0) return;
     _channels[channel].id = 0;  // the halt's own notice reports nothing
-    Mix_HaltChannel(channel);
+    mixer().Mix_HaltChannel(channel);
 }
 
 void SdlMixerAudio::pauseEffect(unsigned id) {
-    if (int channel = channelOf(id); channel >= 0) Mix_Pause(channel);
+    if (int channel = channelOf(id); channel >= 0) mixer().Mix_Pause(channel);
 }
 
 void SdlMixerAudio::resumeEffect(unsigned id) {
-    if (int channel = channelOf(id); channel >= 0) Mix_Resume(channel);
+    if (int channel = channelOf(id); channel >= 0) mixer().Mix_Resume(channel);
 }
 
 void SdlMixerAudio::setEffectsVolume(float volume) {
@@ -222,11 +279,11 @@ void SdlMixerAudio::setEffectsVolume(float volume) {
 
 void SdlMixerAudio::end() {
     // Halted channels are free at once; their late notices no longer match a play.
-    Mix_HaltChannel(-1);
+    mixer().Mix_HaltChannel(-1);
     _channels.fill(Channel{});
-    Mix_HaltMusic();
-    for (auto& entry : _chunks) Mix_FreeChunk(entry.second);
-    for (auto& entry : _music) Mix_FreeMusic(entry.second);
+    mixer().Mix_HaltMusic();
+    for (auto& entry : _chunks) mixer().Mix_FreeChunk(entry.second);
+    for (auto& entry : _music) mixer().Mix_FreeMusic(entry.second);
     _chunks.clear();
     _music.clear();
     _currentPath.clear();

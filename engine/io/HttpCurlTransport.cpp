@@ -1,10 +1,15 @@
 // The libcurl transport: one easy handle per exchange, driven through a multi handle so that cancel and shutdown
 // can wake a transfer that waits on the network.
+// Function pointers stand for the library's calls: its type-checking macros would rename them.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
+#include <atomic>
 #include <cctype>
 #include <mutex>
 
+#include "engine/base/Log.h"
 #include "engine/io/HttpTransport.h"
 
 namespace engine {
@@ -60,69 +65,126 @@ bool hasHeader(const std::vector<std::string>& headers, const std::string& name)
 
 long millis(double seconds) { return seconds > 0 ? static_cast<long>(seconds * 1000 + 0.5) : 0; }
 
+// libcurl and the libraries it brings (TLS, Kerberos, LDAP, SSH and more) are loaded by the first exchange, not by
+// every start of the program: resolving them costs a start several milliseconds, and most runs send nothing.
+#define LEXAVINE_CURL_FUNCTIONS(X) \
+    X(curl_global_init) \
+    X(curl_multi_init) \
+    X(curl_multi_cleanup) \
+    X(curl_multi_wakeup) \
+    X(curl_easy_init) \
+    X(curl_slist_append) \
+    X(curl_easy_setopt) \
+    X(curl_easy_getinfo) \
+    X(curl_easy_strerror) \
+    X(curl_slist_free_all) \
+    X(curl_easy_cleanup) \
+    X(curl_multi_add_handle) \
+    X(curl_multi_perform) \
+    X(curl_multi_info_read) \
+    X(curl_multi_poll) \
+    X(curl_multi_remove_handle)
+
+struct CurlApi {
+#define LEXAVINE_CURL_POINTER(name) decltype(&::name) name = nullptr;
+    LEXAVINE_CURL_FUNCTIONS(LEXAVINE_CURL_POINTER)
+#undef LEXAVINE_CURL_POINTER
+};
+
+// The library, loaded and set up on the first call from any thread (null when it or a function is missing, logged).
+const CurlApi* curlApi() {
+    static const CurlApi* api = []() -> const CurlApi* {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            logWithTag(LogLevel::Error, "network", "libcurl cannot be loaded (%s)", dlerror());
+            return nullptr;
+        }
+        static CurlApi loaded;
+        bool all = true;
+#define LEXAVINE_CURL_LOAD(name)                                                \
+    loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(library, #name)); \
+    all = all && loaded.name;
+        LEXAVINE_CURL_FUNCTIONS(LEXAVINE_CURL_LOAD)
+#undef LEXAVINE_CURL_LOAD
+        if (!all || loaded.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            logWithTag(LogLevel::Error, "network", "this libcurl lacks functions the game uses or cannot start");
+            return nullptr;
+        }
+        return &loaded;  // the library stays loaded for the process
+    }();
+    return api;
+}
+
 class CurlTransport : public HttpTransport {
 public:
-    CurlTransport() {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        _multi = curl_multi_init();
+    ~CurlTransport() override {
+        if (CURLM* multi = _multi.load()) curlApi()->curl_multi_cleanup(multi);
     }
-    ~CurlTransport() override { curl_multi_cleanup(_multi); }
 
-    void wake() override { curl_multi_wakeup(_multi); }
+    // Before the first exchange there is no transfer to wake: one starting then sees the abort flag first.
+    void wake() override {
+        if (CURLM* multi = _multi.load()) curlApi()->curl_multi_wakeup(multi);
+    }
 
     HttpResult perform(const HttpExchange& exchange, const std::atomic<bool>& abort) override {
         HttpResult result;
+        const CurlApi* loaded = curlApi();
+        if (!loaded) {
+            result.error = "libcurl cannot be loaded";
+            return result;
+        }
+        const CurlApi& api = *loaded;
+        std::call_once(_made, [this, &api] { _multi = api.curl_multi_init(); });
         Transfer transfer{&exchange, &result, &abort};
-        CURL* easy = curl_easy_init();
+        CURL* easy = api.curl_easy_init();
         curl_slist* headers = nullptr;
-        for (const auto& header : exchange.headers) headers = curl_slist_append(headers, header.c_str());
+        for (const auto& header : exchange.headers) headers = api.curl_slist_append(headers, header.c_str());
         // Without this curl may wait a second for "100 Continue" before sending a body.
-        if (!hasHeader(exchange.headers, "expect")) headers = curl_slist_append(headers, "Expect:");
+        if (!hasHeader(exchange.headers, "expect")) headers = api.curl_slist_append(headers, "Expect:");
         char error[CURL_ERROR_SIZE] = {0};
 
-        curl_easy_setopt(easy, CURLOPT_URL, exchange.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, exchange.allowInsecureHttp ? "http,https" : "https");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        api.curl_easy_setopt(easy, CURLOPT_URL, exchange.url.c_str());
+        api.curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, exchange.allowInsecureHttp ? "http,https" : "https");
+        api.curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        api.curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        api.curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        api.curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!exchange.caFile.empty()) {
-            curl_easy_setopt(easy, CURLOPT_CAINFO, exchange.caFile.c_str());
-            curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+            api.curl_easy_setopt(easy, CURLOPT_CAINFO, exchange.caFile.c_str());
+            api.curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
         }
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, millis(exchange.connectTimeout));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millis(exchange.transferTimeout));
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(exchange.maxResponseSize));
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+        api.curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, millis(exchange.connectTimeout));
+        api.curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millis(exchange.transferTimeout));
+        api.curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(exchange.maxResponseSize));
+        api.curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        api.curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
+        api.curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+        api.curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        api.curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
+        api.curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+        api.curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        api.curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
+        api.curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
         switch (exchange.type) {
             case HttpRequest::Type::GET:
-                curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+                api.curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
                 break;
             case HttpRequest::Type::DELETE:
-                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+                api.curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
                 break;
             case HttpRequest::Type::PUT:
-                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
+                api.curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
                 [[fallthrough]];
             case HttpRequest::Type::POST:
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(exchange.body.size()));
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, exchange.body.data());
+                api.curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(exchange.body.size()));
+                api.curl_easy_setopt(easy, CURLOPT_POSTFIELDS, exchange.body.data());
                 break;
         }
 
         CURLcode code = run(easy, abort);
         if (code == CURLE_OK) {
             result.succeed = true;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.code);
+            api.curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.code);
         } else {
             result.body.clear();
             if (abort)
@@ -130,34 +192,37 @@ public:
             else if (transfer.overSize || code == CURLE_FILESIZE_EXCEEDED)
                 result.error = "answer larger than " + std::to_string(exchange.maxResponseSize) + " bytes";
             else
-                result.error = error[0] ? error : curl_easy_strerror(code);
+                result.error = error[0] ? error : api.curl_easy_strerror(code);
         }
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(easy);
+        api.curl_slist_free_all(headers);
+        api.curl_easy_cleanup(easy);
         return result;
     }
 
 private:
     CURLcode run(CURL* easy, const std::atomic<bool>& abort) {
-        curl_multi_add_handle(_multi, easy);
+        const CurlApi& api = *curlApi();
+        CURLM* multi = _multi.load();
+        api.curl_multi_add_handle(multi, easy);
         CURLcode code = CURLE_ABORTED_BY_CALLBACK;
         for (bool done = false; !done && !abort;) {
             int running = 0;
-            if (curl_multi_perform(_multi, &running) != CURLM_OK) break;
+            if (api.curl_multi_perform(multi, &running) != CURLM_OK) break;
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+            while (CURLMsg* message = api.curl_multi_info_read(multi, &left)) {
                 if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
                     code = message->data.result;
                     done = true;
                 }
             }
-            if (!done) curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
+            if (!done) api.curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
-        curl_multi_remove_handle(_multi, easy);
+        api.curl_multi_remove_handle(multi, easy);
         return code;
     }
 
-    CURLM* _multi;
+    std::once_flag _made;
+    std::atomic<CURLM*> _multi{nullptr};  // made by the first exchange
 };
 
 }  // namespace
