@@ -10,6 +10,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/RuntimeLibrary.h"
 #include "engine/base/Scheduler.h"
 
 namespace engine {
@@ -54,17 +55,16 @@ struct MixerApi {
 const MixerApi& mixer() {
     static const MixerApi api = [] {
         MixerApi loading;
-        void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            logWithTag(LogLevel::Warn, kTag, "SDL_mixer cannot be loaded (%s); sound is recorded, not played", dlerror());
+        RuntimeLibrary library;
+        std::string why;
+        if (!library.open("libSDL2_mixer-2.0.so.0", why)) {
+            logWithTag(LogLevel::Warn, kTag, "SDL_mixer cannot be loaded (%s); sound is recorded, not played", why.c_str());
             return loading;
         }
-        bool all = true;
-#define LEXAVINE_MIXER_LOAD(name)                                                 \
-    loading.name = reinterpret_cast<decltype(loading.name)>(dlsym(library, #name)); \
-    all = all && loading.name;
+#define LEXAVINE_MIXER_LOAD(name) library.find(#name, loading.name);
         LEXAVINE_MIXER_FUNCTIONS(LEXAVINE_MIXER_LOAD)
 #undef LEXAVINE_MIXER_LOAD
+        const bool all = library.complete();
         if (!all) logWithTag(LogLevel::Warn, kTag, "this SDL_mixer lacks functions the game uses; sound is recorded, not played");
         loading.loaded = all;
         return loading;  // the library stays loaded for the process

@@ -3,13 +3,13 @@
 // Function pointers stand for the library's calls: its type-checking macros would rename them.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <atomic>
 #include <cctype>
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/base/RuntimeLibrary.h"
 #include "engine/io/HttpTransport.h"
 
 namespace engine {
@@ -94,18 +94,17 @@ struct CurlApi {
 // The library, loaded and set up on the first call from any thread (null when it or a function is missing, logged).
 const CurlApi* curlApi() {
     static const CurlApi* api = []() -> const CurlApi* {
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            logWithTag(LogLevel::Error, "network", "libcurl cannot be loaded (%s)", dlerror());
+        RuntimeLibrary library;
+        std::string why;
+        if (!library.open("libcurl.so.4", why)) {
+            logWithTag(LogLevel::Error, "network", "libcurl cannot be loaded (%s)", why.c_str());
             return nullptr;
         }
         static CurlApi loaded;
-        bool all = true;
-#define LEXAVINE_CURL_LOAD(name)                                                \
-    loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(library, #name)); \
-    all = all && loaded.name;
+#define LEXAVINE_CURL_LOAD(name) library.find(#name, loaded.name);
         LEXAVINE_CURL_FUNCTIONS(LEXAVINE_CURL_LOAD)
 #undef LEXAVINE_CURL_LOAD
+        const bool all = library.complete();
         if (!all || loaded.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             logWithTag(LogLevel::Error, "network", "this libcurl lacks functions the game uses or cannot start");
             return nullptr;
