@@ -8,6 +8,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <future>
 
 #include "engine/base/Log.h"
 #include "engine/render/FontCache.h"
@@ -187,10 +188,13 @@ void SdlRenderer::settleReadersOf(uint64_t textureId) {
 
 void SdlRenderer::drawFrame(const DrawList& list) {
     ++_frameNumber;
+    // The pictures a screen's first frame needs (a background, a sheet or two) are decoded side by side.
+    decodeAhead(list);
     useTarget(_frame);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
     drawList(list, _view, _frame);
+    _undecodable.clear();
     if (_window) {
         if (!_direct) {
             SDL_SetRenderTarget(_renderer, nullptr);
@@ -283,6 +287,20 @@ bool SdlRenderer::writeFrame(const std::string& path) {
     return true;
 }
 
+// A picture file on its way to the device: read and, for a PNG, given its locked texture on the main thread;
+// decoded (on any thread); then handed over on the main thread.
+struct SdlRenderer::Decoding {
+    std::string path;
+    std::vector<unsigned char> bytes;
+    ImageHeader header;
+    bool read = false;
+    SDL_Texture* texture = nullptr;  // a PNG's, locked until finished
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool decoded = false;
+    SDL_Surface* surface = nullptr;  // any other format's pixels
+};
+
 SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
     auto it = _textures.find(texture->getId());
     if (it != _textures.end()) {
@@ -298,11 +316,14 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
         // Its pixels exist nowhere else: this copy stays as long as the texture does.
         if (sdl) texture->dropImage();
     } else if (!texture->getPath().empty()) {
+        if (_undecodable.count(texture->getId())) return nullptr;  // failed ahead in this frame (logged)
+        Decoding decoding;
+        startDecoding(texture->getPath(), decoding);
+        decode(decoding);
         bool opaque = false;
-        sdl = decodeFile(texture->getPath(), opaque);
+        sdl = finishDecoding(decoding, opaque);
         if (!sdl) return nullptr;  // logged; drawn as nothing
-        if (opaque) _opaque.insert(texture->getId());
-        _pictures[texture->getId()] = _listNumber;
+        return adoptPicture(texture, sdl, opaque);
     } else {
         return targetFor(texture);  // a render texture, or pixels never known: starts transparent
     }
@@ -315,42 +336,88 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
     return sdl;
 }
 
-SDL_Texture* SdlRenderer::decodeFile(const std::string& path, bool& opaque) {
-    std::vector<unsigned char> bytes;
-    ImageHeader header;
-    if (!FileUtils::getInstance()->readFile(path, bytes)) return nullptr;
-    opaque = readImageHeader(bytes.data(), bytes.size(), header) && header.format == ImageFormat::JPEG;
-    if (header.format == ImageFormat::PNG) {
-        // A sheet is decoded straight into the texture's own pixels: it never exists twice.
-        SDL_Texture* sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                             header.width, header.height);
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (!sdl || SDL_LockTexture(sdl, nullptr, &pixels, &pitch) != 0) {
-            logWithTag(LogLevel::Error, kTag, "cannot upload %s: %s", path.c_str(), SDL_GetError());
-            if (sdl) SDL_DestroyTexture(sdl);
-            return nullptr;
-        }
-        const bool decoded = decodePngInto(bytes.data(), bytes.size(), header.width, header.height, pixels, pitch, path);
-        SDL_UnlockTexture(sdl);
-        if (decoded) return sdl;
-        SDL_DestroyTexture(sdl);
+SDL_Texture* SdlRenderer::adoptPicture(Texture2D* texture, SDL_Texture* sdl, bool opaque) {
+    if (opaque) _opaque.insert(texture->getId());
+    _pictures[texture->getId()] = _listNumber;
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    _textures[texture->getId()] = sdl;
+    return sdl;
+}
+
+void SdlRenderer::startDecoding(const std::string& path, Decoding& d) {
+    d.path = path;
+    if (!FileUtils::getInstance()->readFile(path, d.bytes)) return;
+    d.read = true;
+    if (!readImageHeader(d.bytes.data(), d.bytes.size(), d.header) || d.header.format != ImageFormat::PNG) return;
+    // A sheet is decoded straight into the texture's own pixels: it never exists twice.
+    d.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, d.header.width,
+                                  d.header.height);
+    if (!d.texture || SDL_LockTexture(d.texture, nullptr, &d.pixels, &d.pitch) != 0) {
+        logWithTag(LogLevel::Error, kTag, "cannot upload %s: %s", path.c_str(), SDL_GetError());
+        if (d.texture) SDL_DestroyTexture(d.texture);
+        d.texture = nullptr;
+        d.read = false;
+    }
+}
+
+void SdlRenderer::decode(Decoding& d) {
+    if (!d.read) return;
+    if (d.texture) {
+        d.decoded = decodePngInto(d.bytes.data(), d.bytes.size(), d.header.width, d.header.height, d.pixels, d.pitch,
+                                  d.path);
+    } else {
+        d.surface = decodePictureToSurface(d.bytes.data(), d.bytes.size(), d.path);
+        d.decoded = d.surface != nullptr;
+    }
+    std::vector<unsigned char>().swap(d.bytes);
+}
+
+SDL_Texture* SdlRenderer::finishDecoding(Decoding& d, bool& opaque) {
+    opaque = d.header.format == ImageFormat::JPEG;
+    if (d.texture) {
+        SDL_UnlockTexture(d.texture);
+        if (d.decoded) return d.texture;
+        SDL_DestroyTexture(d.texture);
         return nullptr;
     }
-    SDL_Surface* decoded = decodePictureToSurface(bytes.data(), bytes.size(), path);
-    if (!decoded) return nullptr;
-    std::vector<unsigned char>().swap(bytes);
-    SDL_Texture* sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, decoded->w,
-                                         decoded->h);
+    if (!d.surface) return nullptr;
+    SDL_Texture* sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, d.surface->w,
+                                         d.surface->h);
     if (sdl) {
-        SDL_LockSurface(decoded);
-        SDL_UpdateTexture(sdl, nullptr, decoded->pixels, decoded->pitch);
-        SDL_UnlockSurface(decoded);
+        SDL_LockSurface(d.surface);
+        SDL_UpdateTexture(sdl, nullptr, d.surface->pixels, d.surface->pitch);
+        SDL_UnlockSurface(d.surface);
     } else {
-        logWithTag(LogLevel::Error, kTag, "cannot upload %s: %s", path.c_str(), SDL_GetError());
+        logWithTag(LogLevel::Error, kTag, "cannot upload %s: %s", d.path.c_str(), SDL_GetError());
     }
-    SDL_FreeSurface(decoded);  // the device copy is the only one kept
+    SDL_FreeSurface(d.surface);  // the device copy is the only one kept
+    d.surface = nullptr;
     return sdl;
+}
+
+void SdlRenderer::decodeAhead(const DrawList& list) {
+    std::vector<Texture2D*> wanted;
+    for (const DrawList::Command& command : list.commands()) {
+        Texture2D* t = command.texture;
+        if (!t || t->getImage() || t->getPath().empty() || _textures.count(t->getId())) continue;
+        if (std::find(wanted.begin(), wanted.end(), t) == wanted.end()) wanted.push_back(t);
+    }
+    // One picture is decoded where it is drawn.
+    if (wanted.size() < 2) return;
+    std::vector<Decoding> decodings(wanted.size());
+    for (std::size_t i = 0; i < wanted.size(); ++i) startDecoding(wanted[i]->getPath(), decodings[i]);
+    std::vector<std::future<void>> others;
+    for (std::size_t i = 1; i < decodings.size(); ++i)
+        others.push_back(std::async(std::launch::async, [&decodings, i] { decode(decodings[i]); }));
+    decode(decodings[0]);
+    for (auto& other : others) other.wait();
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        bool opaque = false;
+        if (SDL_Texture* sdl = finishDecoding(decodings[i], opaque))
+            adoptPicture(wanted[i], sdl, opaque);
+        else
+            _undecodable.insert(wanted[i]->getId());
+    }
 }
 
 void SdlRenderer::releaseUnusedPictures() {

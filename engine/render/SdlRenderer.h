@@ -111,9 +111,16 @@ private:
     void useTarget(const Target& target);
     void applyClip();
     SDL_Texture* textureFor(Texture2D* texture);
-    // A picture file as a texture of its own (nullptr, logged, when it cannot be read or decoded).
-    // `opaque`: the picture's format has no transparency.
-    SDL_Texture* decodeFile(const std::string& path, bool& opaque);
+    // A picture file as a texture of its own, in three steps (a null texture, logged, when it cannot be read or
+    // decoded); `opaque`: the picture's format has no transparency. Only decode() may run on another thread.
+    struct Decoding;
+    void startDecoding(const std::string& path, Decoding& decoding);
+    static void decode(Decoding& decoding);
+    SDL_Texture* finishDecoding(Decoding& decoding, bool& opaque);
+    // Takes a decoded picture's device copy as the texture's.
+    SDL_Texture* adoptPicture(Texture2D* texture, SDL_Texture* sdl, bool opaque);
+    // Decodes side by side the pictures of the list not yet on the device, when there are several.
+    void decodeAhead(const DrawList& list);
     SDL_Texture* targetFor(Texture2D* texture);
     TextRaster* rasterFor(const std::string& font, float fontSize, bool bold, int outline, const std::string& text,
                           float scale);
@@ -131,7 +138,8 @@ private:
     std::unordered_map<uint64_t, SDL_Texture*> _textures;  // by Texture2D id
     // Device copies decoded from files (Texture2D id -> the last frame list that drew it).
     std::unordered_map<uint64_t, uint64_t> _pictures;
-    std::unordered_set<uint64_t> _opaque;  // pictures decoded from a format without transparency (Texture2D ids)
+    std::unordered_set<uint64_t> _opaque;
+    std::unordered_set<uint64_t> _undecodable;  // pictures whose decoding ahead failed in the frame being drawn  // pictures decoded from a format without transparency (Texture2D ids)
     uint64_t _listNumber = 0;  // frame lists handed over so far (drawn or kept)
     std::map<TextKey, TextRaster> _texts;
     std::vector<Target> _scratch;  // stencil mask and content passes, by nesting depth

@@ -222,6 +222,41 @@ TEST(Offscreen, APictureWithoutTransparencyCoversAndStillBlendsWhenSeeThrough) {
     EXPECT_NEAR(mixed.b, 128, 3);
 }
 
+// The pictures a first frame needs are decoded side by side: each shows where it is drawn, and one that cannot
+// be decoded draws nothing and is reported once.
+TEST(Offscreen, PicturesFirstDrawnTogetherEachShowAndADamagedOneIsReportedOnce) {
+    ScratchDir pictures;
+    ASSERT_TRUE(rendertest::writeSolidJpeg(pictures / "green.jpg", 40, 20, Color4B(0, 255, 0, 255)));
+    ASSERT_TRUE(rendertest::writeSolidPng(pictures / "blue.png", 40, 20, Color4B(0, 0, 255, 255)));
+    {
+        // A PNG header over bytes that are no picture.
+        ASSERT_TRUE(rendertest::writeSolidPng(pictures / "damaged.png", 40, 20, Color4B(255, 255, 0, 255)));
+        std::FILE* f = std::fopen((pictures / "damaged.png").c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fseek(f, 40, SEEK_SET);
+        const char junk[] = "not the picture data at all, and as many bytes as it had";
+        std::fwrite(junk, 1, sizeof junk, f);
+        std::fclose(f);
+    }
+    Log::Capture capture;
+    Image frame;
+    runOffscreen(frame, [&](Scene* scene) {
+        const std::pair<const char*, Vec2> placed[] = {
+            {"green.jpg", Vec2(50, 150)}, {"blue.png", Vec2(150, 150)}, {"damaged.png", Vec2(100, 50)}};
+        for (const auto& [name, at] : placed) {
+            Sprite* sprite = Sprite::create(pictures / name);
+            ASSERT_NE(sprite, nullptr) << name;
+            sprite->setPosition(at);
+            scene->addChild(sprite);
+        }
+    });
+    const Color4B green = at(frame, 50, 150);
+    EXPECT_GE(green.g, 252);
+    EXPECT_LE(green.r + green.b, 6);
+    expectPixels(frame, {{150, 150, kBlue}, {100, 50, kBlack}});
+    EXPECT_EQ(capture.count("cannot decode picture"), 1u);
+}
+
 TEST(Offscreen, BoldAndOutlinedTextFillsItsBoxAndStaysCentred) {
     for (bool bold : {false, true}) {
         SCOPED_TRACE(bold ? "bold" : "plain");
