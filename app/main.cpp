@@ -102,10 +102,21 @@ int main(int argc, char** argv) {
     // The display and the sound device start while the key is derived; the window opens only in the run (which
     // fails, logged, when SDL could not start).
     auto& backend = engine::sdl::install();
-    backend.prepare(options);
-    if (!templateChecked.get()) return fail(templateError);
-    if (!lexavine_app::checkWritable(options.writablePath, writableGiven, error)) return fail(error);
-    if (!lexavine_app::makeCaptureFolders(options, error)) return fail(error);
+    const bool window = backend.prepare(options) && !backend.preparedOffscreen();
+    auto lastChecks = [&] {
+        if (!templateChecked.get()) return fail(templateError);
+        if (!lexavine_app::checkWritable(options.writablePath, writableGiven, error)) return fail(error);
+        if (!lexavine_app::makeCaptureFolders(options, error)) return fail(error);
+        return 0;
+    };
+    // A player's window shows the loading screen while the key is still being derived: the checks end after its
+    // first frame, which touches neither the store nor the player's folder (the first loading step that does comes
+    // frames later). A failed one still ends the run with one line and the folder unmade. Runs that capture or
+    // play a script check everything first, as their first frame may write.
+    if (window && options.captureEvery == 0 && options.capturePath.empty() && program.scriptPath.empty())
+        backend.setAfterFirstFrame(lastChecks);
+    else if (int status = lastChecks())
+        return status;
 
     engine::JvmHost::installRunHook();
     CaptureCount captures;

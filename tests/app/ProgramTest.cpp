@@ -300,6 +300,24 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedResources, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Only the sheets of the layout class in use are read: a damaged sheet of another class leaves the game alone.
+// A window shows its first frame while the template is still being checked: a damaged one still stops the start
+// with the one line naming it, and the player's folder is not made.
+TEST(ProgramStart, AWindowsFirstFrameDoesNotOutrunTheTemplateCheck) {
+    Scratch scratch;
+    const std::string root = linkedResources(scratch), writable = scratch / "player";
+    replaceFile(root + "/CDB.db", noise(65536));
+    Outcome run = runProgram(scratch, {"--frames", "20", "--frame", "480x854", "--resources", root, "--writable", writable},
+                             {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(run.status, 2) << run.err;
+    std::vector<std::string> ours;
+    for (const std::string& line : lines(run.err))
+        if (line.rfind("lexavine: ", 0) == 0) ours.push_back(line);
+    ASSERT_EQ(ours.size(), 1u) << run.err;
+    EXPECT_NE(ours[0].find(root + "/CDB.db"), std::string::npos) << ours[0];
+    EXPECT_NE(ours[0].find(kKeyFault), std::string::npos) << ours[0];
+    EXPECT_FALSE(fs::exists(writable)) << "the player's folder was made";
+}
+
 TEST(ProgramStart, ADamagedSheetOfAnotherLayoutClassDoesNotStopIt) {
     Scratch scratch;
     const std::string root = linkedResources(scratch);

@@ -230,6 +230,13 @@ SdlBackend& install() {
     return *backend;
 }
 
+int SdlBackend::runAfterFirstFrame() {
+    if (!_afterFirstFrame) return 0;
+    std::function<int()> check = std::move(_afterFirstFrame);
+    _afterFirstFrame = nullptr;
+    return check();
+}
+
 bool SdlBackend::prepare(const RunOptions& options) {
     if (_prepared.done) return _prepared.started;
     _prepared.done = true;
@@ -293,6 +300,10 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
             if (director->isEnded()) break;
             director->mainLoop(dt);
             advanceRunClock(dt);
+            if (int code = runAfterFirstFrame()) {
+                status = code;
+                break;
+            }
             if (options.captureEvery > 0 && (frame + 1) % options.captureEvery == 0) {
                 std::string dir = options.captureDir.empty() ? files->getWritablePath() : options.captureDir + "/";
                 files->createDirectory(dir);
@@ -306,7 +317,8 @@ int SdlBackend::run(Application& app, const RunOptions& options) {
                 if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
             }
         }
-        if (!options.capturePath.empty() && !writeFrame(options.capturePath)) {
+        if (int code = runAfterFirstFrame()) status = code;
+        if (!options.capturePath.empty() && status == 0 && !writeFrame(options.capturePath)) {
             logWithTag(LogLevel::Error, kTag, "cannot write the capture %s", options.capturePath.c_str());
             status = 1;
         }
