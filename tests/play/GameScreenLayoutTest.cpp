@@ -42,20 +42,6 @@ protected:
         game()->UpdateDataInUI();
         driver().step();
     }
-    // The circle's tiles spelling the word, each tile once.
-    std::vector<engine::Sprite*> tilesSpelling(const std::string& word) const {
-        const std::string& letters = circle()->getPuzzle().word;
-        std::vector<bool> used(letters.size(), false);
-        std::vector<engine::Sprite*> tiles;
-        for (char letter : word)
-            for (std::size_t i = 0; i < letters.size(); ++i) {
-                if (used[i] || letters[i] != letter) continue;
-                used[i] = true;
-                tiles.push_back(circle()->getTileForLetterIndex(static_cast<int32_t>(i)));
-                break;
-            }
-        return tiles;
-    }
     // Where the tile is drawn: the middle of its box on the window.
     static engine::Vec2 drawnCentre(engine::Node* tile) {
         const engine::Rect drawn = worldBox(tile);

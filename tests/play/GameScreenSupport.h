@@ -110,22 +110,30 @@ protected:
         return true;
     }
 
-    // Swipes the word across the circle's tiles; false when the circle's letters cannot spell it.
-    bool swipeWord(const std::string& word) {
+    // The circle's tiles spelling the word, each tile once (fewer when its letters cannot spell it).
+    std::vector<engine::Sprite*> tilesSpelling(const std::string& word) const {
         const std::string& letters = circle()->getPuzzle().word;
         std::vector<bool> used(letters.size(), false);
-        std::vector<engine::Vec2> points;
-        for (char letter : word) {
-            bool placed = false;
-            for (std::size_t i = 0; i < letters.size() && !placed; ++i) {
+        std::vector<engine::Sprite*> tiles;
+        for (char letter : word)
+            for (std::size_t i = 0; i < letters.size(); ++i) {
                 if (used[i] || letters[i] != letter) continue;
-                engine::Sprite* tile = circle()->getTileForLetterIndex(static_cast<int32_t>(i));
-                if (!tile) return false;
-                const engine::Size size = tile->getContentSize();
-                points.push_back(tile->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
-                used[i] = placed = true;
+                used[i] = true;
+                if (engine::Sprite* tile = circle()->getTileForLetterIndex(static_cast<int32_t>(i)))
+                    tiles.push_back(tile);
+                break;
             }
-            if (!placed) return false;
+        return tiles;
+    }
+
+    // Swipes the word across the circle's tiles; false when the circle's letters cannot spell it.
+    bool swipeWord(const std::string& word) {
+        const std::vector<engine::Sprite*> tiles = tilesSpelling(word);
+        if (tiles.size() != word.size()) return false;
+        std::vector<engine::Vec2> points;
+        for (engine::Sprite* tile : tiles) {
+            const engine::Size size = tile->getContentSize();
+            points.push_back(tile->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
         }
         driver().swipe(points);
         driver().step();
